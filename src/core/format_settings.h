@@ -1,0 +1,29 @@
+#pragma once
+// The library's own number and date settings (Brazilian, as on the target
+// systems), independent of the process locale.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cob {
+
+struct FormatSettings {
+    char decimalSeparator = ',';
+    char thousandSeparator = '.';
+    std::string shortDateFormat = "dd/mm/yyyy";
+};
+
+// The process-wide settings the library converts with.
+FormatSettings& formatSettings();
+
+// Text → number with the given settings: optional sign, digits, one decimal
+// separator, optional exponent; blanks around are allowed; nothing else.
+std::optional<double> parseNumber(std::string_view text, const FormatSettings& fs = formatSettings());
+// Number → shortest text that reads back the same, with the decimal separator
+// of the settings and no thousands separators (1234,5).
+std::string formatNumber(double value, const FormatSettings& fs = formatSettings());
+// Fixed decimals, optionally with thousands separators (1.234,50).
+std::string formatFixed(double value, int decimals, bool thousands = false,
+                        const FormatSettings& fs = formatSettings());
+
+}  // namespace cob

@@ -1,0 +1,55 @@
+#pragma once
+// Windows-1252 text files: what the banks' systems read and write. In memory
+// text is UTF-8; on disk it is one byte per character and records end in CR LF.
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cob {
+
+// UTF-8 → Windows-1252; a character without a Windows-1252 byte becomes '?'.
+std::string utf8ToWin1252(std::string_view utf8);
+// Windows-1252 → UTF-8; every byte maps to one character (the five undefined
+// bytes 0x81 0x8D 0x8F 0x90 0x9D become the C1 controls of the same number).
+std::string win1252ToUtf8(std::string_view bytes);
+
+// Writes records; every record ends with CR LF. Throws IoError when the file
+// cannot be created or a write fails. Closes on destruction.
+class Win1252Writer {
+public:
+    explicit Win1252Writer(const std::string& path);  // creates or truncates
+    ~Win1252Writer();
+    Win1252Writer(const Win1252Writer&) = delete;
+    Win1252Writer& operator=(const Win1252Writer&) = delete;
+
+    void writeLine(std::string_view utf8Record);
+    void close();  // flushes; throws IoError when the flush fails
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::FILE* f_ = nullptr;
+};
+
+// Reads 8-bit lines that end in CR LF or LF (a final line without an end is
+// read too) and hands them over as UTF-8. Throws IoError when the file cannot be opened.
+class Win1252Reader {
+public:
+    explicit Win1252Reader(const std::string& path);
+    ~Win1252Reader();
+    Win1252Reader(const Win1252Reader&) = delete;
+    Win1252Reader& operator=(const Win1252Reader&) = delete;
+
+    std::optional<std::string> readLine();  // nullopt at end of file
+    bool eof();
+
+private:
+    std::string path_;
+    std::FILE* f_ = nullptr;
+};
+
+// The whole file as raw bytes (for storing a file's content in the database).
+std::string readFileBytes(const std::string& path);
+
+}  // namespace cob

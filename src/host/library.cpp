@@ -1,0 +1,4 @@
+// Placeholder until the lifecycle lands.
+namespace cob::host {
+void libraryPlaceholder() {}
+}
