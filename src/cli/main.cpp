@@ -1,5 +1,43 @@
+// cobranca: the library's command-line host.
 #include <cstdio>
-int main() {
-    std::puts("cobranca");
-    return 0;
+#include <cstdlib>
+#include <exception>
+#include <vector>
+
+#include "cli/command.h"
+
+namespace cob::cli {
+
+static std::vector<CommandSetup>& commands() {
+    static std::vector<CommandSetup> list;
+    return list;
+}
+
+int registerCommand(CommandSetup setup) {
+    commands().push_back(std::move(setup));
+    return static_cast<int>(commands().size());
+}
+
+}  // namespace cob::cli
+
+int main(int argc, char** argv) {
+    using namespace cob::cli;
+    CLI::App app{"cobranca: remittance and return files of boleto collection"};
+    app.require_subcommand(1);
+    app.fallthrough(true);  // global options may follow the subcommand
+    GlobalOptions options;
+    app.add_option("--banco-dados", options.bancoDados, "server name of the host database (sqlite:/path/host.db)")
+        ->envname("COBRANCA_BANCO_DADOS");
+    app.add_option("--empresa", options.empresa, "company code")->envname("COBRANCA_EMPRESA");
+    app.add_flag("--sim", options.sim, "answer Yes to the library's questions");
+    for (auto& setup : commands()) setup(app, options);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cobranca: %s\n", e.what());
+        return 1;
+    }
+    return options.exitCode;
 }
