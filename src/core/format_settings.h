@@ -19,8 +19,9 @@ FormatSettings& formatSettings();
 // Text → number with the given settings: optional sign, digits, one decimal
 // separator, optional exponent; blanks around are allowed; nothing else.
 std::optional<double> parseNumber(std::string_view text, const FormatSettings& fs = formatSettings());
-// Number → shortest text that reads back the same, with the decimal separator
-// of the settings and no thousands separators (1234,5).
+// Number → text with the decimal separator of the settings and no thousands
+// separators (1234,5): whole numbers up to 2^53 exactly, anything else with at
+// most 15 significant digits (0,1 + 0,2 gives 0,3), exponent as 1,5E-6.
 std::string formatNumber(double value, const FormatSettings& fs = formatSettings());
 // Fixed decimals, optionally with thousands separators (1.234,50).
 std::string formatFixed(double value, int decimals, bool thousands = false,

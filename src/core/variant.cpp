@@ -1,0 +1,253 @@
+#include "core/variant.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "core/errors.h"
+#include "core/format_settings.h"
+
+namespace cob {
+
+Currency Currency::fromDouble(double v) {
+    const double scaled = std::nearbyint(v * 10000.0);
+    if (!(std::fabs(scaled) < 9.2e18)) throw UserError("Floating point overflow");
+    return Currency{static_cast<std::int64_t>(scaled)};
+}
+
+Variant Variant::null() {
+    Variant v;
+    v.type_ = VarType::Null;
+    return v;
+}
+
+Variant::Variant(std::int8_t v) : type_(VarType::Int8), v_(std::int64_t{v}) {}
+Variant::Variant(std::int16_t v) : type_(VarType::Int16), v_(std::int64_t{v}) {}
+Variant::Variant(std::int32_t v) : type_(VarType::Int32), v_(std::int64_t{v}) {}
+Variant::Variant(std::int64_t v) : type_(VarType::Int64), v_(v) {}
+Variant::Variant(std::uint8_t v) : type_(VarType::UInt8), v_(std::uint64_t{v}) {}
+Variant::Variant(std::uint16_t v) : type_(VarType::UInt16), v_(std::uint64_t{v}) {}
+Variant::Variant(std::uint32_t v) : type_(VarType::UInt32), v_(std::uint64_t{v}) {}
+Variant::Variant(std::uint64_t v) : type_(VarType::UInt64), v_(v) {}
+Variant::Variant(float v) : type_(VarType::Single), v_(static_cast<double>(v)) {}
+Variant::Variant(double v) : type_(VarType::Double), v_(v) {}
+Variant::Variant(Currency v) : type_(VarType::Currency), v_(v) {}
+Variant::Variant(bool v) : type_(VarType::Boolean), v_(v) {}
+Variant::Variant(std::string v) : type_(VarType::String), v_(std::move(v)) {}
+Variant::Variant(const char* v) : type_(VarType::String), v_(std::string(v ? v : "")) {}
+Variant::Variant(cob::DateTime v) : type_(VarType::DateTime), v_(v) {}
+
+bool Variant::isInteger() const {
+    switch (type_) {
+        case VarType::Int8: case VarType::Int16: case VarType::Int32: case VarType::Int64:
+        case VarType::UInt8: case VarType::UInt16: case VarType::UInt32: case VarType::UInt64:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool Variant::isNumeric() const {
+    return isInteger() || type_ == VarType::Single || type_ == VarType::Double ||
+           type_ == VarType::Currency;
+}
+
+namespace {
+
+[[noreturn]] void notAFloat(const std::string& s) {
+    throw UserError("'" + s + "' is not a valid floating point value");
+}
+
+[[noreturn]] void cannotConvert(const char* from, const char* to) {
+    throw UserError(std::string("Could not convert variant of type (") + from + ") into type (" + to + ")");
+}
+
+const char* typeName(VarType t) {
+    switch (t) {
+        case VarType::Empty: return "Empty";
+        case VarType::Null: return "Null";
+        case VarType::Int8: return "ShortInt";
+        case VarType::Int16: return "SmallInt";
+        case VarType::Int32: return "Integer";
+        case VarType::Int64: return "Int64";
+        case VarType::UInt8: return "Byte";
+        case VarType::UInt16: return "Word";
+        case VarType::UInt32: return "Cardinal";
+        case VarType::UInt64: return "UInt64";
+        case VarType::Single: return "Single";
+        case VarType::Double: return "Double";
+        case VarType::Currency: return "Currency";
+        case VarType::Boolean: return "Boolean";
+        case VarType::String: return "UnicodeString";
+        case VarType::DateTime: return "Date";
+    }
+    return "Unknown";
+}
+
+std::int64_t roundToInt64(double d, VarType from) {
+    const double r = std::nearbyint(d);  // ties to even, as the platform converts
+    if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0)) cannotConvert(typeName(from), "Int64");
+    return static_cast<std::int64_t>(r);
+}
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x += 32;
+        if (y >= 'A' && y <= 'Z') y += 32;
+        if (x != y) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+double Variant::toDouble() const {
+    switch (type_) {
+        case VarType::Empty: case VarType::Null: return 0.0;
+        case VarType::Int8: case VarType::Int16: case VarType::Int32: case VarType::Int64:
+            return static_cast<double>(std::get<std::int64_t>(v_));
+        case VarType::UInt8: case VarType::UInt16: case VarType::UInt32: case VarType::UInt64:
+            return static_cast<double>(std::get<std::uint64_t>(v_));
+        case VarType::Single: case VarType::Double: return std::get<double>(v_);
+        case VarType::Currency: return std::get<Currency>(v_).toDouble();
+        case VarType::Boolean: return std::get<bool>(v_) ? -1.0 : 0.0;  // the platform's True
+        case VarType::DateTime: return std::get<cob::DateTime>(v_).days();
+        case VarType::String: {
+            const auto& s = std::get<std::string>(v_);
+            if (auto d = parseNumber(s)) return *d;
+            notAFloat(s);
+        }
+    }
+    return 0.0;
+}
+
+std::int64_t Variant::toInt64() const {
+    switch (type_) {
+        case VarType::Empty: case VarType::Null: return 0;
+        case VarType::Int8: case VarType::Int16: case VarType::Int32: case VarType::Int64:
+            return std::get<std::int64_t>(v_);
+        case VarType::UInt8: case VarType::UInt16: case VarType::UInt32: case VarType::UInt64: {
+            const auto u = std::get<std::uint64_t>(v_);
+            if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                cannotConvert("UInt64", "Int64");
+            return static_cast<std::int64_t>(u);
+        }
+        case VarType::Currency: {
+            // Whole part rounded half to even on the four decimals.
+            const std::int64_t s = std::get<Currency>(v_).scaled;
+            std::int64_t q = s / 10000, r = s % 10000;
+            if (r > 5000 || (r == 5000 && (q & 1))) ++q;
+            if (r < -5000 || (r == -5000 && (q & 1))) --q;
+            return q;
+        }
+        case VarType::Boolean: return std::get<bool>(v_) ? -1 : 0;
+        case VarType::String: {
+            const auto& s = std::get<std::string>(v_);
+            // Exact for long integers that a double could not hold.
+            std::int64_t whole = 0;
+            const char* b = s.data();
+            const char* e = s.data() + s.size();
+            while (b < e && static_cast<unsigned char>(*b) <= 32) ++b;
+            while (e > b && static_cast<unsigned char>(e[-1]) <= 32) --e;
+            if (b < e && *b == '+') ++b;
+            const auto r = std::from_chars(b, e, whole);
+            if (r.ec == std::errc() && r.ptr == e && b < e) return whole;
+            if (auto d = parseNumber(s)) return roundToInt64(*d, type_);
+            notAFloat(s);
+        }
+        default: return roundToInt64(toDouble(), type_);
+    }
+}
+
+std::int32_t Variant::toInt() const {
+    const std::int64_t v = toInt64();
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        cannotConvert(typeName(type_), "Integer");
+    return static_cast<std::int32_t>(v);
+}
+
+bool Variant::toBool() const {
+    switch (type_) {
+        case VarType::Empty: case VarType::Null: return false;
+        case VarType::Boolean: return std::get<bool>(v_);
+        case VarType::String: {
+            const auto& s = std::get<std::string>(v_);
+            if (equalsIgnoreCase(s, "true")) return true;
+            if (equalsIgnoreCase(s, "false")) return false;
+            if (auto d = parseNumber(s)) return *d != 0.0;
+            cannotConvert("UnicodeString", "Boolean");
+        }
+        default: return toDouble() != 0.0;
+    }
+}
+
+std::string Variant::toString() const {
+    switch (type_) {
+        case VarType::Empty: case VarType::Null: return {};
+        case VarType::Int8: case VarType::Int16: case VarType::Int32: case VarType::Int64:
+            return std::to_string(std::get<std::int64_t>(v_));
+        case VarType::UInt8: case VarType::UInt16: case VarType::UInt32: case VarType::UInt64:
+            return std::to_string(std::get<std::uint64_t>(v_));
+        case VarType::Single: {
+            // A single carries about 7 significant digits: write the shortest text
+            // of the float itself, not the noise of its double widening.
+            char buf[32];
+            const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(std::get<double>(v_)));
+            double shortest = 0;
+            std::from_chars(buf, r.ptr, shortest);
+            return formatNumber(shortest);
+        }
+        case VarType::Double: return formatNumber(std::get<double>(v_));
+        case VarType::Currency: {
+            const std::int64_t s = std::get<Currency>(v_).scaled;
+            std::string out = formatFixed(static_cast<double>(s) / 10000.0, 4);
+            // Currency has at most four decimals: drop trailing zeros.
+            if (out.find(formatSettings().decimalSeparator) != std::string::npos) {
+                while (!out.empty() && out.back() == '0') out.pop_back();
+                if (!out.empty() && out.back() == formatSettings().decimalSeparator) out.pop_back();
+            }
+            return out == "-0" ? "0" : out;
+        }
+        case VarType::Boolean: return std::get<bool>(v_) ? "True" : "False";
+        case VarType::String: return std::get<std::string>(v_);
+        case VarType::DateTime: {
+            const cob::DateTime d = std::get<cob::DateTime>(v_);
+            const bool hasTime = d.days() != d.dateOnly().days();
+            return hasTime ? d.format("dd/mm/yyyy hh:nn:ss") : d.toShortDate();
+        }
+    }
+    return {};
+}
+
+cob::DateTime Variant::toDateTime() const {
+    switch (type_) {
+        case VarType::Empty: case VarType::Null: return cob::DateTime();
+        case VarType::DateTime: return std::get<cob::DateTime>(v_);
+        case VarType::String: {
+            const auto& s = std::get<std::string>(v_);
+            if (auto d = cob::DateTime::parseShortDate(s)) return *d;
+            throw UserError("'" + s + "' is not a valid date");
+        }
+        default: return cob::DateTime(toDouble());
+    }
+}
+
+bool operator==(const Variant& a, const Variant& b) {
+    if (a.isNullOrEmpty() || b.isNullOrEmpty()) return a.type_ == b.type_;
+    if (a.isInteger() && b.isInteger()) {
+        const bool au = std::holds_alternative<std::uint64_t>(a.v_);
+        const bool bu = std::holds_alternative<std::uint64_t>(b.v_);
+        if (au == bu) return au ? std::get<std::uint64_t>(a.v_) == std::get<std::uint64_t>(b.v_)
+                                : std::get<std::int64_t>(a.v_) == std::get<std::int64_t>(b.v_);
+        const std::int64_t s = au ? std::get<std::int64_t>(b.v_) : std::get<std::int64_t>(a.v_);
+        const std::uint64_t u = au ? std::get<std::uint64_t>(a.v_) : std::get<std::uint64_t>(b.v_);
+        return s >= 0 && static_cast<std::uint64_t>(s) == u;
+    }
+    if (a.isNumeric() && b.isNumeric()) return a.toDouble() == b.toDouble();
+    if (a.type_ != b.type_) return false;
+    return a.v_ == b.v_;
+}
+
+}  // namespace cob

@@ -1,0 +1,200 @@
+#include "core/win1252.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/utf8_internal.h"
+
+namespace cob {
+
+namespace {
+
+// The code page comes from the C library's converter. It is asked once per
+// byte at start-up and the answers kept in tables: converting a 100 000-line
+// file character by character through iconv would be needlessly slow.
+struct CodePage {
+    std::array<char32_t, 256> toUnicode{};
+    std::array<std::uint8_t, 256> fromLatin{};  // code points below 256; 0 = none (except U+0000)
+    std::array<bool, 256> latinMapped{};
+    std::vector<std::pair<char32_t, std::uint8_t>> fromOther;  // sorted by code point
+
+    CodePage() {
+        iconv_t cd = iconv_open("UTF-32LE", "CP1252");
+        if (cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open("UTF-32LE", "WINDOWS-1252");
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            throw IoError(std::string("Windows-1252 converter not available: ") + std::strerror(errno));
+        for (int b = 0; b < 256; ++b) {
+            char in = static_cast<char>(b);
+            unsigned char out[8] = {};
+            char* inPtr = &in;
+            char* outPtr = reinterpret_cast<char*>(out);
+            std::size_t inLeft = 1, outLeft = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            const std::size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+            char32_t cp;
+            if (r == static_cast<std::size_t>(-1) || outLeft != sizeof out - 4) {
+                // The five unassigned bytes stand for the C1 control of the same number.
+                cp = static_cast<char32_t>(b);
+            } else {
+                cp = static_cast<char32_t>(out[0] | (out[1] << 8) | (out[2] << 16) |
+                                           (static_cast<unsigned>(out[3]) << 24));
+            }
+            toUnicode[b] = cp;
+            if (cp < 256) {
+                fromLatin[cp] = static_cast<std::uint8_t>(b);
+                latinMapped[cp] = true;
+            } else {
+                fromOther.emplace_back(cp, static_cast<std::uint8_t>(b));
+            }
+        }
+        iconv_close(cd);
+        std::sort(fromOther.begin(), fromOther.end());
+    }
+
+    char toByte(char32_t cp) const {
+        if (cp < 256) return latinMapped[cp] ? static_cast<char>(fromLatin[cp]) : '?';
+        const auto it = std::lower_bound(fromOther.begin(), fromOther.end(),
+                                         std::pair<char32_t, std::uint8_t>(cp, 0));
+        return it != fromOther.end() && it->first == cp ? static_cast<char>(it->second) : '?';
+    }
+};
+
+const CodePage& codePage() {
+    static const CodePage page;
+    return page;
+}
+
+std::string errorText(int err) { return std::strerror(err); }
+
+}  // namespace
+
+std::string utf8ToWin1252(std::string_view utf8) {
+    if (utf8detail::isAscii(utf8)) return std::string(utf8);
+    const CodePage& page = codePage();
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            out += utf8[i++];
+        } else {
+            out += page.toByte(utf8detail::decode(utf8, i));
+        }
+    }
+    return out;
+}
+
+std::string win1252ToUtf8(std::string_view bytes) {
+    if (utf8detail::isAscii(bytes)) return std::string(bytes);
+    const CodePage& page = codePage();
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80)
+            out += c;
+        else
+            utf8detail::append(out, page.toUnicode[b]);
+    }
+    return out;
+}
+
+// ---- writer ----
+
+Win1252Writer::Win1252Writer(const std::string& path) : path_(path) {
+    codePage();  // fail before creating the file when the converter is missing
+    f_ = std::fopen(path.c_str(), "wb");
+    if (!f_) throw IoError("Cannot create file \"" + path + "\". " + errorText(errno));
+    std::setvbuf(f_, nullptr, _IOFBF, 1 << 16);
+}
+
+Win1252Writer::~Win1252Writer() {
+    if (f_) std::fclose(f_);
+}
+
+void Win1252Writer::writeLine(std::string_view utf8Record) {
+    if (!f_) throw IoError("File \"" + path_ + "\" is not open");
+    std::string bytes = utf8ToWin1252(utf8Record);
+    bytes += "\r\n";
+    if (std::fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size()) {
+        const int err = errno;
+        std::fclose(f_);
+        f_ = nullptr;
+        throw IoError("Error writing file \"" + path_ + "\". " + errorText(err));
+    }
+}
+
+void Win1252Writer::close() {
+    if (!f_) return;
+    std::FILE* f = std::exchange(f_, nullptr);
+    // A full disk often shows only when the buffer is flushed or the file closed.
+    const bool flushed = std::fflush(f) == 0 && !std::ferror(f);
+    const int flushErr = errno;
+    const bool closed = std::fclose(f) == 0;
+    const int closeErr = errno;
+    if (!flushed) throw IoError("Error writing file \"" + path_ + "\". " + errorText(flushErr));
+    if (!closed) throw IoError("Error closing file \"" + path_ + "\". " + errorText(closeErr));
+}
+
+// ---- reader ----
+
+Win1252Reader::Win1252Reader(const std::string& path) : path_(path) {
+    codePage();
+    f_ = std::fopen(path.c_str(), "rb");
+    if (!f_) throw IoError("Cannot open file \"" + path + "\". " + errorText(errno));
+}
+
+Win1252Reader::~Win1252Reader() {
+    if (f_) std::fclose(f_);
+}
+
+std::optional<std::string> Win1252Reader::readLine() {
+    if (!f_) return std::nullopt;
+    char* line = nullptr;
+    std::size_t capacity = 0;
+    errno = 0;
+    const ssize_t n = ::getline(&line, &capacity, f_);
+    const std::unique_ptr<char, void (*)(void*)> owner(line, std::free);
+    if (n < 0) {
+        const int err = errno;
+        if (std::ferror(f_)) throw IoError("Error reading file \"" + path_ + "\". " + errorText(err));
+        return std::nullopt;
+    }
+    std::string_view bytes(line, static_cast<std::size_t>(n));
+    if (!bytes.empty() && bytes.back() == '\n') bytes.remove_suffix(1);
+    if (!bytes.empty() && bytes.back() == '\r') bytes.remove_suffix(1);
+    return win1252ToUtf8(bytes);
+}
+
+bool Win1252Reader::eof() {
+    if (!f_) return true;
+    const int c = std::getc(f_);
+    if (c == EOF) return true;
+    std::ungetc(c, f_);
+    return false;
+}
+
+std::string readFileBytes(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) throw IoError("Cannot open file \"" + path + "\". " + errorText(errno));
+    std::string data;
+    char buf[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+    const bool failed = std::ferror(f) != 0;
+    const int err = errno;
+    std::fclose(f);
+    if (failed) throw IoError("Error reading file \"" + path + "\". " + errorText(err));
+    return data;
+}
+
+}  // namespace cob
