@@ -31,7 +31,7 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // "SERVER NAME" selects the backend: "sqlite:/path/to/host.db" (the embedded
-    // stand-in). "USER NAME" and "PASSWORD" are the login.
+    // stand-in; see db/sqlite_backend.h). "USER NAME" and "PASSWORD" are the login.
     ParamList& params() { return params_; }
     const ParamList& params() const { return params_; }
     std::string param(const std::string& name) const;  // "" when absent

@@ -1,0 +1,22 @@
+#pragma once
+// The embedded SQLite backend: server name "sqlite:/path/to/host.db" (the file is
+// created when missing; "sqlite::memory:" gives a private in-memory database).
+// Optional connection parameter "LOCK TIMEOUT": milliseconds to wait for another
+// process's lock (default 30000).
+#include <functional>
+
+struct sqlite3;
+
+namespace cob::db {
+
+class Connection;
+
+// Runs on every SQLite handle just opened, after the Oracle functions are
+// registered and before the after-connect hook. The host stand-in installs its
+// routines (sequences, role, packages) through this.
+void addSqliteInitializer(std::function<void(sqlite3*)> init);
+
+// The open connection's SQLite handle; throws DatabaseError when not connected.
+sqlite3* sqliteHandle(Connection& c);
+
+}  // namespace cob::db

@@ -1,0 +1,682 @@
+-- Host database stand-in: the tables, sequences and triggers of the host ERP
+-- that the collection library reads and writes.
+--
+-- Naming: the host object SCHEMA.OBJECT lives here as the table SCHEMA__OBJECT.
+-- Types are declared as the host declares them (NUMBER(p,s), VARCHAR2(n), DATE,
+-- BLOB); the database layer reads the declared type to deliver each column with
+-- the host's type mapping. Dates are stored as text 'YYYY-MM-DD HH:MM:SS'.
+
+-- Oracle's one-row table.
+CREATE TABLE DUAL (DUMMY VARCHAR2(1));
+INSERT INTO DUAL (DUMMY) VALUES ('X');
+
+-- ---------------------------------------------------------------------------
+-- Infrastructure of the stand-in (no host counterpart as a table)
+-- ---------------------------------------------------------------------------
+
+-- Identity of this database, drawn when it is created: keeps apart the
+-- sequence values remembered for databases created one after another at
+-- the same path.
+CREATE TABLE COB_DATABASE (ID VARCHAR2(32) NOT NULL);
+INSERT INTO COB_DATABASE (ID) VALUES (lower(hex(randomblob(16))));
+
+-- Sequences: NEXTVAL adds INCREMENT_BY to LAST_VALUE.
+CREATE TABLE COB_SEQUENCE (
+    NAME          VARCHAR2(61) NOT NULL PRIMARY KEY,  -- SCHEMA.SEQUENCE, upper case
+    LAST_VALUE    NUMBER(18,0) NOT NULL,
+    INCREMENT_BY  NUMBER(18,0) NOT NULL DEFAULT 1
+);
+
+-- Password-protected database roles. Only a salted hash is kept.
+CREATE TABLE COB_ROLE (
+    ROLE_NAME      VARCHAR2(30) NOT NULL PRIMARY KEY,
+    PASSWORD_HASH  VARCHAR2(200)
+);
+INSERT INTO COB_ROLE (ROLE_NAME, PASSWORD_HASH) VALUES ('ZELTA_USER', NULL);
+
+INSERT INTO COB_SEQUENCE (NAME, LAST_VALUE) VALUES
+    ('ZELTA_FIN.SQ_RETORNO', 0),
+    ('ZELTA_FIN.SQ_ARQUIVO_RETORNO', 0),
+    ('ZELTA_FIN.SQ_LOG_RETORNO', 0),
+    ('ZELTA_FIN.SQ_LOG_RETORNO_ITEM', 0),
+    ('ZELTA_FIN.SQ_LOG_RETORNO_ERRO', 0),
+    ('ZELTA_FIN.SQ_INSTRUCAO_TITULO', 0),
+    ('ZELTA_FIN.SQ_RECEBIMENTO_FATURA', 0),
+    ('ZELTA_FIN.SQ_MOVIMENTO_BANCARIO', 0),
+    ('ZELTA_FIN.SQ_RECEB_TITULO', 0),
+    ('ZELTA_FIN.SQ_RELAC_ABATIMENTO_COBRANCA', 0),
+    ('ZELTA_FIN.SQ_TITULO_RECEBER', 0),
+    ('ZELTA_FIN.SQ_REMESSA', 0);
+
+-- ---------------------------------------------------------------------------
+-- ZELTA: the host's own schema
+-- ---------------------------------------------------------------------------
+
+-- Global configuration; one row.
+CREATE TABLE ZELTA__CONFIG_ZELTA (
+    ID_CONFIG             NUMBER(4,0) NOT NULL PRIMARY KEY,
+    CALCULO_MORA          VARCHAR2(20),   -- 'METODO_C': daily interest is a percentage of the value
+    ATIVA_LOG_AUDITORIA   NUMBER(1,0),
+    NOME_SISTEMA          VARCHAR2(60)
+);
+
+-- Scratch IN-lists: rows under a numeric key read as a list by one statement.
+CREATE TABLE ZELTA__CLAUSULA_IN (
+    CHAVE     NUMBER(8,0) NOT NULL,
+    NUMERO    NUMBER,
+    DATA      DATE,
+    CARACTER  VARCHAR2(4000)
+);
+CREATE INDEX ZELTA__CLAUSULA_IN_CHAVE ON ZELTA__CLAUSULA_IN (CHAVE);
+
+-- Audit trail of the screens.
+CREATE TABLE ZELTA__LOG_ZELTA (
+    USUARIO     VARCHAR2(30),
+    DATA        DATE,
+    FORM        VARCHAR2(50),
+    ACTION      VARCHAR2(50),
+    OBSERVACAO  VARCHAR2(50)
+);
+
+-- Screen permissions of a user; USUARIO '*' is the default for every user.
+CREATE TABLE ZELTA__PERMISSAO_USUARIO (
+    USUARIO    VARCHAR2(30) NOT NULL PRIMARY KEY,
+    NO_INSERT  NUMBER(1,0) NOT NULL DEFAULT 0,
+    NO_UPDATE  NUMBER(1,0) NOT NULL DEFAULT 0,
+    NO_DELETE  NUMBER(1,0) NOT NULL DEFAULT 0
+);
+
+-- ---------------------------------------------------------------------------
+-- ZELTA_FIS: companies
+-- ---------------------------------------------------------------------------
+
+CREATE TABLE ZELTA_FIS__EMPRESA (
+    CODIGO_EMPRESA      NUMBER(4,0) NOT NULL PRIMARY KEY,
+    RAZAO_SOCIAL        VARCHAR2(100) NOT NULL,
+    NOME_FANTASIA       VARCHAR2(60),
+    CNPJ                VARCHAR2(18),
+    INSCRICAO_ESTADUAL  VARCHAR2(20),
+    ENDERECO            VARCHAR2(100),
+    NUMERO              VARCHAR2(10),
+    BAIRRO              VARCHAR2(60),
+    CIDADE              VARCHAR2(60),
+    UF                  VARCHAR2(2),
+    CEP                 VARCHAR2(9),
+    FONE                VARCHAR2(20),
+    EMAIL               VARCHAR2(100)
+);
+
+-- A branch (CODIGO_EMPRESA) of a company (CODIGO_EMPRESA_FILIAL).
+CREATE TABLE ZELTA_FIS__FILIAL (
+    CODIGO_EMPRESA         NUMBER(4,0) NOT NULL,
+    CODIGO_EMPRESA_FILIAL  NUMBER(4,0) NOT NULL,
+    PRIMARY KEY (CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL)
+);
+
+-- Companies the session's user may see.
+CREATE VIEW ZELTA__EMPRESAS_PERMITIDAS AS
+    SELECT CODIGO_EMPRESA FROM ZELTA_FIS__EMPRESA;
+
+-- ---------------------------------------------------------------------------
+-- ZELTA_FIN: banks, accounts, collection
+-- ---------------------------------------------------------------------------
+
+CREATE TABLE ZELTA_FIN__BANCO (
+    CODIGO_BANCO                 NUMBER(3,0) NOT NULL PRIMARY KEY,
+    NOME                         VARCHAR2(60) NOT NULL,
+    PREFIXO_RETORNO              VARCHAR2(20),
+    EXTENSAO_RETORNO             VARCHAR2(10),
+    RETORNO_COBRANCA_ELETRONICA  VARCHAR2(100),   -- export name of the return importer
+    REMESSA_COBRANCA_ELETRONICA  VARCHAR2(100),   -- export name of the remittance generator
+    OBSERVACAO_BOLETO            VARCHAR2(2000)
+);
+
+CREATE TABLE ZELTA_FIN__AGENCIA (
+    SEQUENCIAL_AGENCIA  NUMBER(10,0) NOT NULL PRIMARY KEY,
+    CODIGO_BANCO        NUMBER(3,0) NOT NULL,
+    CODIGO_AGENCIA      VARCHAR2(10) NOT NULL,
+    DIGITO              VARCHAR2(2),
+    NOME                VARCHAR2(60),
+    CIDADE              VARCHAR2(60),
+    UF                  VARCHAR2(2)
+);
+
+CREATE TABLE ZELTA_FIN__CONTA_CORRENTE (
+    SEQUENCIAL_CONTA_CORRENTE       NUMBER(10,0) NOT NULL PRIMARY KEY,
+    SEQUENCIAL_AGENCIA              NUMBER(10,0) NOT NULL,
+    CODIGO_EMPRESA                  NUMBER(4,0) NOT NULL,
+    NUMERO_CONTA                    NUMBER(15,0) NOT NULL,
+    DIGITO                          VARCHAR2(2),
+    NOME                            VARCHAR2(60),
+    ATIVA                           VARCHAR2(1) DEFAULT 'S',
+    SEQ_CONTA_CREDITO               NUMBER(10,0),
+    COBRANCA_CAUCIONADA             NUMBER(1,0) DEFAULT 0,
+    CODIGO_EMPRESA_BANCO            NUMBER(20,0),
+    IDENTIFICACAO_EMPRESA_COBRANCA  VARCHAR2(30),
+    CODIGO_CEDENTE                  VARCHAR2(20),
+    DIGITO_CEDENTE                  VARCHAR2(2),
+    POSTO_AGENCIA                   VARCHAR2(5),
+    PREFIXO_RETORNO                 VARCHAR2(20),
+    EXTENSAO_RETORNO                VARCHAR2(10),
+    PREFIXO_RETORNO_SEM_PONTO       VARCHAR2(20),
+    RETORNO_COBRANCA_ELETRONICA     VARCHAR2(100),
+    REMESSA_COBRANCA_ELETRONICA     VARCHAR2(100),
+    VALIDA_PREFIXO_EXT_RETORNO      NUMBER(1,0) DEFAULT 0,
+    UTILIZA_COBREBEMX               NUMBER(1,0) DEFAULT 0,
+    LAYOUT_REMESSA                  NUMBER(1,0) DEFAULT 1,  -- 0 CNAB 240, 1 CNAB 400, 2 CNAB 444
+    LAYOUT_RETORNO                  NUMBER(1,0) DEFAULT 1,  -- index of "Layout do Arquivo"
+    TIPO_REMESSA                    VARCHAR2(2) DEFAULT 'SM',  -- SM file, PM/PA PlugBoleto
+    RETORNO_DATA_BAIXA_TITULO       VARCHAR2(1),            -- 'C': settle by the credit date
+    ACEITE_COBRANCA                 VARCHAR2(1) DEFAULT 'N',
+    IMPRIME_SACADOR_AVALISTA        NUMBER(1,0) DEFAULT 0,
+    SACADOR_AVALISTA                VARCHAR2(60),
+    CPF_CNPJ_AVALISTA               VARCHAR2(18),
+    BANCO_CORRESPONDENTE            NUMBER(3,0),
+    NUMERO_REMESSA                  NUMBER(10,0) DEFAULT 0,  -- last remittance number sent
+    DIAS_PROTESTO                   NUMBER(3,0),
+    DIAS_DEVOLUCAO                  NUMBER(3,0)
+);
+CREATE INDEX ZELTA_FIN__CONTA_CORRENTE_AGENCIA ON ZELTA_FIN__CONTA_CORRENTE (SEQUENCIAL_AGENCIA);
+
+-- Return routing of an account: settlement account, history and settlement
+-- type per bank portfolio (CODIGO_CARTEIRA null: any portfolio).
+CREATE TABLE ZELTA_FIN__CONTA_CORRENTE_RETORNO (
+    SEQUENCIAL_CONTA_CORRENTE    NUMBER(10,0) NOT NULL,
+    CODIGO_CARTEIRA              NUMBER(5,0),
+    SEQUENCIAL_CONTA_LIQUIDACAO  NUMBER(10,0),
+    CODIGO_HISTORICO_BANCARIO    NUMBER(6,0),
+    CODIGO_TIPO_BAIXA            NUMBER(4,0)
+);
+CREATE INDEX ZELTA_FIN__CONTA_CORRENTE_RETORNO_CONTA
+    ON ZELTA_FIN__CONTA_CORRENTE_RETORNO (SEQUENCIAL_CONTA_CORRENTE);
+
+CREATE TABLE ZELTA_FIN__CARTEIRA (
+    CODIGO_CARTEIRA     NUMBER(5,0) NOT NULL PRIMARY KEY,
+    DESCRICAO           VARCHAR2(60),
+    CODIGO_BANCO        NUMBER(3,0),
+    IMPRIME_BOLETO      NUMBER(1,0) DEFAULT 1,  -- 1 the company prints the boleto, 0 the bank
+    CARTEIRA_REMESSA    VARCHAR2(5),
+    CARTEIRA_IMPRESSAO  VARCHAR2(5),
+    VARIACAO            VARCHAR2(5),
+    TIPO_CARTEIRA       VARCHAR2(2),
+    TIPO_COBRANCA       NUMBER(2,0)
+);
+
+CREATE TABLE ZELTA_FIN__ESPECIE_COBRANCA (
+    ID_ESPECIE_COBRANCA        NUMBER(10,0) NOT NULL PRIMARY KEY,
+    DESCRICAO                  VARCHAR2(60),
+    CODIGO_BANCO               NUMBER(3,0),
+    CODIGO_CARTEIRA            NUMBER(5,0),
+    SEQUENCIAL_CONTA_CORRENTE  NUMBER(10,0),
+    ESPECIE_BOLETO             VARCHAR2(5),
+    VENCIMENTO_ORIGINAL        NUMBER(1,0) DEFAULT 0  -- 1: the boleto keeps the first due date
+);
+
+CREATE TABLE ZELTA_FIN__HISTORICO_BANCARIO (
+    CODIGO_HISTORICO_BANCARIO  NUMBER(6,0) NOT NULL PRIMARY KEY,
+    DESCRICAO                  VARCHAR2(60),
+    CODIGO_ESPECIE_MOVIMENTO   VARCHAR2(3),
+    TIPO                       VARCHAR2(1)   -- 'C' credit, 'D' debit
+);
+
+CREATE TABLE ZELTA_FIN__TIPO_BAIXA (
+    CODIGO_TIPO_BAIXA  NUMBER(4,0) NOT NULL PRIMARY KEY,
+    DESCRICAO          VARCHAR2(60),
+    TIPO               VARCHAR2(1)   -- 'N': settles through an invoice receipt
+);
+
+-- Company parameters of the financial module.
+CREATE TABLE ZELTA_FIN__PARAMETROS (
+    ID_PARAMETRO                   NUMBER(10,0) NOT NULL PRIMARY KEY,
+    CODIGO_EMPRESA                 NUMBER(4,0) NOT NULL UNIQUE,
+    CODIGO_HISTORICO               NUMBER(6,0),
+    CODIGO_TIPO_BAIXA              NUMBER(4,0),
+    REC_ACRESCIMO1                 NUMBER(10,0),
+    REC_DESCONTO1                  NUMBER(10,0),
+    TIPO_DESCONTO_COBRANCA         VARCHAR2(1),   -- 'N' hold, 'I' abatement, 'P' partial
+    TIPO_ACRESCIMO_COBRANCA        VARCHAR2(1),   -- 'N' hold when not overdue, 'T' always hold
+    INSTRUCAO_ABATIMENTO_COBRANCA  NUMBER(4,0),
+    TIPO_BAIXA_DESCONTO_DUPLICATA  NUMBER(4,0),
+    DIRETORIO_RETORNO              VARCHAR2(500),
+    BANCO_PADRAO                   NUMBER(3,0)
+);
+
+CREATE TABLE ZELTA_FIN__FACTORING (
+    CODIGO_FACTORING  NUMBER(6,0) NOT NULL PRIMARY KEY,
+    RAZAO_SOCIAL      VARCHAR2(100),
+    CNPJ              VARCHAR2(18)
+);
+
+-- Settlement type per factoring, under a company's parameters.
+CREATE TABLE ZELTA_FIN__DESCONTO_DUPLICATA_FACTORING (
+    ID_PARAMETRO      NUMBER(10,0) NOT NULL,
+    CODIGO_FACTORING  NUMBER(6,0) NOT NULL,
+    TIPO_BAIXA        NUMBER(4,0),
+    PRIMARY KEY (ID_PARAMETRO, CODIGO_FACTORING)
+);
+
+-- A bundle of titles negotiated with a bank or a factoring.
+CREATE TABLE ZELTA_FIN__BORDERO (
+    SEQUENCIAL_BORDERO  NUMBER(10,0) NOT NULL PRIMARY KEY,
+    CODIGO_FACTORING    NUMBER(6,0),
+    CODIGO_EMPRESA      NUMBER(4,0),
+    CODIGO_BANCO        NUMBER(3,0),
+    DATA                DATE
+);
+
+CREATE TABLE ZELTA_FIN__CLIENTE (
+    CODIGO_CLIENTE     NUMBER(10,0) NOT NULL PRIMARY KEY,
+    RAZAO_SOCIAL       VARCHAR2(100) NOT NULL,
+    NOME_FANTAZIA      VARCHAR2(60),
+    TIPO_PESSOA        VARCHAR2(1),    -- 'F' individual, 'J' company
+    CPF_CNPJ           VARCHAR2(18),
+    ENDERECO           VARCHAR2(100),
+    NUMERO             VARCHAR2(10),
+    COMPLEMENTO        VARCHAR2(60),
+    BAIRRO             VARCHAR2(60),
+    CIDADE             VARCHAR2(60),
+    UF                 VARCHAR2(2),
+    CEP                VARCHAR2(9),
+    ENDERECO_COBRANCA  VARCHAR2(100),
+    BAIRRO_COBRANCA    VARCHAR2(60),
+    CIDADE_COBRANCA    VARCHAR2(60),
+    UF_COBRANCA        VARCHAR2(2),
+    CEP_COBRANCA       VARCHAR2(9),
+    FONE               VARCHAR2(20),
+    EMAIL_FINANCEIRO   VARCHAR2(100)
+);
+
+-- Receivables. A title is settled when DATA_BAIXA is filled in.
+CREATE TABLE ZELTA_FIN__TITULO_RECEBER (
+    SEQUENCIAL_TITULO_RECEBER       NUMBER(10,0) NOT NULL PRIMARY KEY,
+    NUMERO_TITULO                   VARCHAR2(20),
+    NUMERO_TITULO_BANCO             VARCHAR2(30),   -- nosso número; '.' or null when none
+    CODIGO_EMPRESA                  NUMBER(4,0),
+    CODIGO_EMPRESA_LOCAL            NUMBER(4,0),
+    CODIGO_CLIENTE                  NUMBER(10,0),
+    CODIGO_REPRESENTANTE            NUMBER(10,0),
+    CODIGO_BANCO                    NUMBER(3,0),
+    BANCO_CORRESPONDENTE            NUMBER(3,0),
+    SEQUENCIAL_CONTA_CORRENTE       NUMBER(10,0),
+    SEQ_CONTA_CORRESPONDENTE        NUMBER(10,0),
+    ID_ESPECIE_COBRANCA             NUMBER(10,0),
+    IDENTIFICADOR_TITULO_BANCO      NUMBER(15,0),
+    SEQUENCIAL_BORDERO              NUMBER(10,0),
+    VALOR                           NUMBER(15,2) NOT NULL,
+    MORA_DIARIA                     NUMBER(15,4),
+    MULTA                           NUMBER(7,4),
+    DESCONTO                        NUMBER(7,4),   -- percent
+    DESPESAS                        NUMBER(15,2),
+    DATA_EMISSAO                    DATE,
+    DATA_VENCIMENTO_ORIGINAL        DATE,
+    DATA_VENCIMENTO                 DATE,
+    DATA_DESCONTO                   DATE,
+    DATA_BAIXA                      DATE,
+    DIAS_PROTESTO                   NUMBER(3,0),
+    NOSSO_NUMERO_BCOCORRESPONDENTE  VARCHAR2(30),
+    CARTEIRA_RETORNO_BANCO          NUMBER(5,0),
+    RETORNADO_CARTEIRA_COBRANCA     NUMBER(1,0) DEFAULT 0,
+    USUARIO_RETORNO_CARTEIRA        VARCHAR2(30),
+    DATA_RETORNO_CARTEIRA           DATE,
+    CHAVE_ACESSO_NFE                VARCHAR2(44),
+    OBSERVACAO                      VARCHAR2(500)
+);
+CREATE INDEX ZELTA_FIN__TITULO_RECEBER_BANCO ON ZELTA_FIN__TITULO_RECEBER (CODIGO_BANCO);
+CREATE INDEX ZELTA_FIN__TITULO_RECEBER_NOSSO ON ZELTA_FIN__TITULO_RECEBER (NUMERO_TITULO_BANCO);
+
+-- Boleto messages printed for a title.
+CREATE TABLE ZELTA_FIN__TITULO_RECEBER_BOLETO (
+    SEQUENCIAL_TITULO_RECEBER  NUMBER(10,0) NOT NULL,
+    LINHA_INSTRUCAO_1          VARCHAR2(80),
+    LINHA_INSTRUCAO_2          VARCHAR2(80),
+    LINHA_INSTRUCAO_3          VARCHAR2(80),
+    LINHA_INSTRUCAO_4          VARCHAR2(80),
+    LINHA_INSTRUCAO_5          VARCHAR2(80),
+    LINHA_INSTRUCAO_6          VARCHAR2(80),
+    LINHA_INSTRUCAO_7          VARCHAR2(80),
+    LINHA_INSTRUCAO_8          VARCHAR2(80),
+    MENSAGEM_COMPLETA          VARCHAR2(4000),
+    DATA_CRIACAO               DATE
+);
+
+-- Invoices and orders a title came from.
+CREATE TABLE ZELTA_FIN__RELACIONAMENTO_TITULO_RECEBER (
+    SEQUENCIAL_TITULO_RECEBER  NUMBER(10,0) NOT NULL,
+    SEQUENCIAL_NOTA_SAIDA      NUMBER(10,0),
+    SEQUENCIAL_PEDIDO          NUMBER(10,0)
+);
+
+-- Host collection instructions: remittance instructions (GERA_REMESSA 1) and
+-- return occurrences (GERA_REMESSA 0).
+CREATE TABLE ZELTA_FIN__INSTRUCAO_COBRANCA (
+    CODIGO_INSTRUCAO_COBRANCA  NUMBER(4,0) NOT NULL PRIMARY KEY,
+    DESCRICAO                  VARCHAR2(100) NOT NULL,
+    GERA_REMESSA               NUMBER(1,0) DEFAULT 0,
+    TIPO_COMPLEMENTO           VARCHAR2(1),   -- 'D' date, 'N' number
+    OCORRENCIA_PLUGBOLETO      NUMBER(4,0)
+);
+
+-- A host instruction's code at each bank.
+CREATE TABLE ZELTA_FIN__INSTRUCAO_BANCO (
+    CODIGO_BANCO                   NUMBER(3,0) NOT NULL,
+    CODIGO_INSTRUCAO_COBRANCA      NUMBER(4,0) NOT NULL,
+    CODIGO_INSTRUCAO               NUMBER(3,0) NOT NULL,
+    LIQUIDA_TITULO                 NUMBER(1,0) DEFAULT 0,
+    RETORNA_TIT_CARTEIRA_COBRANCA  NUMBER(1,0) DEFAULT 0,
+    TIPO_COBRANCA1                 NUMBER(2,0),
+    TIPO_COBRANCA2                 NUMBER(2,0),
+    PRIMARY KEY (CODIGO_BANCO, CODIGO_INSTRUCAO_COBRANCA)
+);
+CREATE INDEX ZELTA_FIN__INSTRUCAO_BANCO_CODIGO ON ZELTA_FIN__INSTRUCAO_BANCO (CODIGO_BANCO, CODIGO_INSTRUCAO);
+
+-- Remittances sent to a bank.
+CREATE TABLE ZELTA_FIN__REMESSA (
+    SEQUENCIAL_REMESSA         NUMBER(10,0) NOT NULL PRIMARY KEY,
+    CODIGO_BANCO               NUMBER(3,0) NOT NULL,
+    CODIGO_EMPRESA             NUMBER(4,0),
+    SEQUENCIAL_CONTA_CORRENTE  NUMBER(10,0),
+    NUMERO_REMESSA             NUMBER(10,0),
+    DATA                       DATE,
+    NOME_ARQUIVO               VARCHAR2(500)
+);
+
+-- Instructions registered against titles (sent in a remittance or returned by the bank).
+CREATE TABLE ZELTA_FIN__INSTRUCAO_TITULO (
+    SEQUENCIAL_INSTRUCAO_RECEBER  NUMBER(10,0) NOT NULL PRIMARY KEY,
+    SEQUENCIAL_TITULO_RECEBER     NUMBER(10,0) NOT NULL,
+    CODIGO_INSTRUCAO_COBRANCA     NUMBER(4,0) NOT NULL,
+    DATA                          DATE,
+    USUARIO                       VARCHAR2(30),
+    SEQUENCIAL_RETORNO            NUMBER(10,0),
+    SEQUENCIAL_REMESSA            NUMBER(10,0),
+    COMPLEMENTO                   VARCHAR2(100),
+    OBSERVACAO                    VARCHAR2(1024)
+);
+CREATE INDEX ZELTA_FIN__INSTRUCAO_TITULO_TITULO ON ZELTA_FIN__INSTRUCAO_TITULO (SEQUENCIAL_TITULO_RECEBER);
+
+CREATE TABLE ZELTA_FIN__MOVIMENTO_BANCARIO (
+    SEQUENCIAL_MOVIMENTO_BANCARIO  NUMBER(10,0) NOT NULL PRIMARY KEY,
+    ORIGEM                         VARCHAR2(1),
+    CODIGO_HISTORICO               NUMBER(6,0),
+    VALOR                          NUMBER(15,2),
+    SEQUENCIAL_CONTA_CORRENTE      NUMBER(10,0),
+    DATA                           DATE,
+    DOCUMENTO                      VARCHAR2(30),
+    CODIGO_ESPECIE_MOVIMENTO       VARCHAR2(3),
+    CODIGO_EMPRESA                 NUMBER(4,0)
+);
+
+CREATE TABLE ZELTA_FIN__RECEBIMENTO_TITULO (
+    ID_RECEBIMENTO_TITULO          NUMBER(10,0) NOT NULL PRIMARY KEY,
+    SEQUENCIAL_TITULO_RECEBER      NUMBER(10,0) NOT NULL,
+    SEQUENCIAL_MOVIMENTO_BANCARIO  NUMBER(10,0),
+    CODIGO_TIPO_BAIXA              NUMBER(4,0),
+    DATA                           DATE,
+    VALOR_BRUTO                    NUMBER(15,2),
+    VALOR_LIQUIDO                  NUMBER(15,2),
+    ACRESCIMO1                     NUMBER(15,2),
+    CONTA_ACRESCIMO1               NUMBER(10,0),
+    DESCONTO1                      NUMBER(15,2),
+    CONTA_DESCONTO1                NUMBER(10,0),
+    USUARIO                        VARCHAR2(30)
+);
+CREATE INDEX ZELTA_FIN__RECEBIMENTO_TITULO_TITULO ON ZELTA_FIN__RECEBIMENTO_TITULO (SEQUENCIAL_TITULO_RECEBER);
+
+CREATE TABLE ZELTA_FIN__RECEBIMENTO_FATURA (
+    SEQUENCIAL_RECEBIMENTO_FATURA  NUMBER(10,0) NOT NULL PRIMARY KEY,
+    SEQUENCIAL_TITULO_RECEBER      NUMBER(10,0) NOT NULL,
+    CODIGO_TIPO_BAIXA              NUMBER(4,0),
+    DATA                           DATE,
+    VALOR_BRUTO                    NUMBER(15,2),
+    VALOR_LIQUIDO                  NUMBER(15,2),
+    ACRESCIMO1                     NUMBER(15,2),
+    ACRESCIMO2                     NUMBER(15,2),
+    DESCONTO1                      NUMBER(15,2),
+    DESCONTO2                      NUMBER(15,2),
+    CONTA_ACRESCIMO1               NUMBER(10,0),
+    CONTA_ACRESCIMO2               NUMBER(10,0),
+    DATA_BASE                      DATE,
+    CONTA_DESCONTO1                NUMBER(10,0),
+    CONTA_DESCONTO2                NUMBER(10,0)
+);
+CREATE INDEX ZELTA_FIN__RECEBIMENTO_FATURA_TITULO ON ZELTA_FIN__RECEBIMENTO_FATURA (SEQUENCIAL_TITULO_RECEBER);
+
+-- Links an abatement instruction to the title receipt it belongs to.
+CREATE TABLE ZELTA_FIN__RELAC_ABATIMENTO_COBRANCA (
+    ID_RELAC_ABATIMENTO_COBRANCA  NUMBER(10,0) NOT NULL PRIMARY KEY,
+    SEQUENCIAL_INSTRUCAO_RECEBER  NUMBER(10,0),
+    ID_RECEBIMENTO_TITULO         NUMBER(10,0)
+);
+
+-- Return files received (one row per return).
+CREATE TABLE ZELTA_FIN__RETORNO (
+    SEQUENCIAL_RETORNO         NUMBER(10,0) NOT NULL PRIMARY KEY,
+    CODIGO_BANCO               NUMBER(3,0) NOT NULL,
+    CODIGO_EMPRESA             NUMBER(4,0) NOT NULL,
+    DATA                       DATE,
+    NOME_ARQUIVO               VARCHAR2(500),
+    SEQUENCIAL_CONTA_CORRENTE  NUMBER(10,0),
+    EXCLUIDO                   NUMBER(1,0) DEFAULT 0,
+    SITUACAO_PLUGBOLETO        VARCHAR2(30),
+    TOKEN_RETORNO_PLUGBOLETO   VARCHAR2(200),
+    ARQUIVO_RETORNO            BLOB
+);
+
+-- Lines of a return file (the return record).
+CREATE TABLE ZELTA_FIN__ARQUIVO_RETORNO (
+    ID_ARQUIVO_RETORNO           NUMBER(10,0) NOT NULL PRIMARY KEY,
+    SEQUENCIAL_RETORNO           NUMBER(10,0) NOT NULL,
+    CODIGO_EMPRESA               NUMBER(4,0),
+    LINHA                        NUMBER(10,0),
+    SEU_NUMERO                   VARCHAR2(30),
+    NOSSO_NUMERO                 VARCHAR2(30),
+    NOSSO_NUMERO_CORRESPONDENTE  VARCHAR2(30),
+    SEQUENCIAL_TITULO_RECEBER    NUMBER(10,0),
+    SEQUENCIAL_CONTA_CORRENTE    NUMBER(10,0),
+    SEQUENCIAL_CONTA_ORIGINAL    NUMBER(10,0),
+    CODIGO_OCORRENCIA            NUMBER(4,0),
+    DESCRICAO_OCORRENCIA         VARCHAR2(100),
+    MOTIVO_REJEICAO              VARCHAR2(2000),
+    DATA_MOVIMENTO               DATE,
+    DATA_OPERACAO                DATE,
+    DATA_CREDITO                 DATE,
+    VALOR_PAGO                   NUMBER(15,2),
+    VALOR_DESPESA                NUMBER(15,2),
+    VALOR_ENCARGOS               NUMBER(15,2),
+    VALOR_DESCONTO               NUMBER(15,2),
+    VALOR_ACRESCIMO              NUMBER(15,2),
+    VALOR_BRUTO                  NUMBER(15,2),
+    VALOR_TITULO                 NUMBER(15,2),
+    CARTEIRA_BANCO               NUMBER(5,0),
+    CARTEIRA_TITULO              NUMBER(5,0),
+    IDENTIFICACAO_EMPRESA        VARCHAR2(30),
+    CODIGO_EMPRESA_BANCO         NUMBER(20,0),
+    IDENTIFICADOR_TITULO_BANCO   NUMBER(15,0),
+    TIPO_COBRANCA1               NUMBER(2,0),
+    TIPO_COBRANCA2               NUMBER(2,0),
+    NUMERO_TITULO                VARCHAR2(20),
+    DATA_VENCIMENTO              DATE,
+    VENCIDO                      NUMBER(1,0),
+    ATUALIZA_NOSSO_NUMERO        NUMBER(1,0),
+    CODIGO_TIPO_BAIXA            NUMBER(4,0),
+    CODIGO_HISTORICO             NUMBER(6,0),
+    CODIGO_ESPECIE_MOVIMENTO     VARCHAR2(3),
+    CONTA_ACRESCIMO1             NUMBER(10,0),
+    CONTA_DESCONTO1              NUMBER(10,0),
+    NUMERO_CONTA_CORRENTE        VARCHAR2(20),
+    DIGITO_CONTA_CORRENTE        VARCHAR2(2),
+    NUMERO_AGENCIA               VARCHAR2(10),
+    DIGITO_AGENCIA               VARCHAR2(2),
+    OBS_IMPORTACAO               VARCHAR2(500),
+    EXECUTA_RET_INSTRUCAO        NUMBER(1,0),
+    EXECUTA_MOV_BANCARIO         NUMBER(1,0),
+    PROCESSADO                   NUMBER(1,0),
+    REJEITADO                    NUMBER(1,0),
+    SITUACAO                     VARCHAR2(1),   -- 'O' processed, 'R' rejected
+    SELECIONA                    NUMBER(1,0),
+    EXCLUIDO                     NUMBER(1,0),
+    CONCILIADO                   VARCHAR2(1),
+    COMPLEMENTO                  VARCHAR2(100),
+    MOTIVO_PROTESTO              VARCHAR2(100)
+);
+CREATE INDEX ZELTA_FIN__ARQUIVO_RETORNO_RETORNO ON ZELTA_FIN__ARQUIVO_RETORNO (SEQUENCIAL_RETORNO);
+CREATE INDEX ZELTA_FIN__ARQUIVO_RETORNO_NOSSO ON ZELTA_FIN__ARQUIVO_RETORNO (NOSSO_NUMERO);
+
+-- Processing log of a return.
+CREATE TABLE ZELTA_FIN__LOG_RETORNO (
+    ID_LOG_RETORNO      NUMBER(10,0) NOT NULL PRIMARY KEY,
+    SEQUENCIAL_RETORNO  NUMBER(10,0) NOT NULL,
+    DATA                DATE,
+    ARQUIVO             VARCHAR2(500),
+    ESTRUTURA           VARCHAR2(10),
+    REGISTROS           NUMBER(10,0),
+    IMPORTADOS          NUMBER(10,0),
+    REJEITADOS          NUMBER(10,0),
+    PROCESSADO          NUMBER(1,0),
+    EXCLUIDO            NUMBER(10,0)
+);
+CREATE INDEX ZELTA_FIN__LOG_RETORNO_RETORNO ON ZELTA_FIN__LOG_RETORNO (SEQUENCIAL_RETORNO);
+
+CREATE TABLE ZELTA_FIN__LOG_RETORNO_ITEM (
+    ID_LOG_RETORNO_ITEM        NUMBER(10,0) NOT NULL PRIMARY KEY,
+    ID_LOG_RETORNO             NUMBER(10,0) NOT NULL,
+    SEQUENCIAL_TITULO_RECEBER  NUMBER(10,0),
+    CODIGO_OCORRENCIA          NUMBER(4,0),
+    DESCRICAO_OCORRENCIA       VARCHAR2(100),
+    DATA_VENCIMENTO            DATE,
+    DATA_LIQUIDACAO            DATE,
+    ACRESCIMO                  NUMBER(15,2),
+    DESCONTO                   NUMBER(15,2),
+    VALOR_TITULO               NUMBER(15,2),
+    VALOR_PAGO                 NUMBER(15,2),
+    MOTIVO                     VARCHAR2(100),
+    LIQUIDADO                  NUMBER(1,0),
+    CARTEIRA_BANCO             NUMBER(5,0)
+);
+CREATE INDEX ZELTA_FIN__LOG_RETORNO_ITEM_LOG ON ZELTA_FIN__LOG_RETORNO_ITEM (ID_LOG_RETORNO);
+
+CREATE TABLE ZELTA_FIN__LOG_RETORNO_ERRO (
+    ID_LOG_RETORNO_ERRO  NUMBER(10,0) NOT NULL PRIMARY KEY,
+    ID_LOG_RETORNO       NUMBER(10,0) NOT NULL,
+    LINHA                NUMBER(10,0),
+    MENSAGEM             VARCHAR2(4000)
+);
+CREATE INDEX ZELTA_FIN__LOG_RETORNO_ERRO_LOG ON ZELTA_FIN__LOG_RETORNO_ERRO (ID_LOG_RETORNO);
+
+-- ---------------------------------------------------------------------------
+-- ZELTA_MAT and ZELTA_VEN: invoices and orders (what boleto messages quote)
+-- ---------------------------------------------------------------------------
+
+CREATE TABLE ZELTA_MAT__NOTA_SAIDA (
+    SEQUENCIAL_NOTA_SAIDA  NUMBER(10,0) NOT NULL PRIMARY KEY,
+    NOTA_SAIDA             NUMBER(10,0),
+    SERIE                  VARCHAR2(3),
+    CODIGO_EMPRESA         NUMBER(4,0),
+    DATA_EMISSAO           DATE,
+    VALOR_TOTAL            NUMBER(15,2),
+    CHAVE_ACESSO_NFE       VARCHAR2(44)
+);
+
+CREATE TABLE ZELTA_VEN__PEDIDO (
+    SEQUENCIAL_PEDIDO  NUMBER(10,0) NOT NULL PRIMARY KEY,
+    NUMERO_PEDIDO      NUMBER(10,0),
+    CODIGO_CLIENTE     NUMBER(10,0),
+    DATA               DATE
+);
+
+-- ---------------------------------------------------------------------------
+-- Triggers: the host's rules on receivables
+-- ---------------------------------------------------------------------------
+
+-- A settled title cannot change until its settlement is cancelled (clearing
+-- DATA_BAIXA is the cancellation and stays allowed).
+CREATE TRIGGER ZELTA_FIN__TG_TITULO_RECEBER_LIQUIDADO
+BEFORE UPDATE ON ZELTA_FIN__TITULO_RECEBER
+WHEN OLD.DATA_BAIXA IS NOT NULL AND NEW.DATA_BAIXA IS NOT NULL
+BEGIN
+    SELECT RAISE(ABORT, 'ORA-20001: Título já liquidado não pode ser alterado. Cancele a baixa antes de alterá-lo.');
+END;
+
+-- A receipt that leaves nothing open settles the title on the receipt's date;
+-- removing a receipt reopens it.
+CREATE TRIGGER ZELTA_FIN__TG_RECEBIMENTO_TITULO_BAIXA
+AFTER INSERT ON ZELTA_FIN__RECEBIMENTO_TITULO
+BEGIN
+    UPDATE ZELTA_FIN__TITULO_RECEBER
+       SET DATA_BAIXA = COALESCE(NEW.DATA, strftime('%Y-%m-%d 00:00:00', 'now', 'localtime'))
+     WHERE SEQUENCIAL_TITULO_RECEBER = NEW.SEQUENCIAL_TITULO_RECEBER
+       AND DATA_BAIXA IS NULL
+       AND ROUND(VALOR
+                 - (SELECT IFNULL(SUM(R.VALOR_BRUTO), 0) FROM ZELTA_FIN__RECEBIMENTO_TITULO R
+                     WHERE R.SEQUENCIAL_TITULO_RECEBER = NEW.SEQUENCIAL_TITULO_RECEBER)
+                 - (SELECT IFNULL(SUM(F.VALOR_BRUTO), 0) FROM ZELTA_FIN__RECEBIMENTO_FATURA F
+                     WHERE F.SEQUENCIAL_TITULO_RECEBER = NEW.SEQUENCIAL_TITULO_RECEBER), 2) <= 0;
+END;
+
+CREATE TRIGGER ZELTA_FIN__TG_RECEBIMENTO_FATURA_BAIXA
+AFTER INSERT ON ZELTA_FIN__RECEBIMENTO_FATURA
+BEGIN
+    UPDATE ZELTA_FIN__TITULO_RECEBER
+       SET DATA_BAIXA = COALESCE(NEW.DATA, strftime('%Y-%m-%d 00:00:00', 'now', 'localtime'))
+     WHERE SEQUENCIAL_TITULO_RECEBER = NEW.SEQUENCIAL_TITULO_RECEBER
+       AND DATA_BAIXA IS NULL
+       AND ROUND(VALOR
+                 - (SELECT IFNULL(SUM(R.VALOR_BRUTO), 0) FROM ZELTA_FIN__RECEBIMENTO_TITULO R
+                     WHERE R.SEQUENCIAL_TITULO_RECEBER = NEW.SEQUENCIAL_TITULO_RECEBER)
+                 - (SELECT IFNULL(SUM(F.VALOR_BRUTO), 0) FROM ZELTA_FIN__RECEBIMENTO_FATURA F
+                     WHERE F.SEQUENCIAL_TITULO_RECEBER = NEW.SEQUENCIAL_TITULO_RECEBER), 2) <= 0;
+END;
+
+CREATE TRIGGER ZELTA_FIN__TG_RECEBIMENTO_TITULO_ESTORNO
+AFTER DELETE ON ZELTA_FIN__RECEBIMENTO_TITULO
+BEGIN
+    UPDATE ZELTA_FIN__TITULO_RECEBER
+       SET DATA_BAIXA = NULL
+     WHERE SEQUENCIAL_TITULO_RECEBER = OLD.SEQUENCIAL_TITULO_RECEBER
+       AND DATA_BAIXA IS NOT NULL
+       AND ROUND(VALOR
+                 - (SELECT IFNULL(SUM(R.VALOR_BRUTO), 0) FROM ZELTA_FIN__RECEBIMENTO_TITULO R
+                     WHERE R.SEQUENCIAL_TITULO_RECEBER = OLD.SEQUENCIAL_TITULO_RECEBER)
+                 - (SELECT IFNULL(SUM(F.VALOR_BRUTO), 0) FROM ZELTA_FIN__RECEBIMENTO_FATURA F
+                     WHERE F.SEQUENCIAL_TITULO_RECEBER = OLD.SEQUENCIAL_TITULO_RECEBER), 2) > 0;
+END;
+
+CREATE TRIGGER ZELTA_FIN__TG_RECEBIMENTO_FATURA_ESTORNO
+AFTER DELETE ON ZELTA_FIN__RECEBIMENTO_FATURA
+BEGIN
+    UPDATE ZELTA_FIN__TITULO_RECEBER
+       SET DATA_BAIXA = NULL
+     WHERE SEQUENCIAL_TITULO_RECEBER = OLD.SEQUENCIAL_TITULO_RECEBER
+       AND DATA_BAIXA IS NOT NULL
+       AND ROUND(VALOR
+                 - (SELECT IFNULL(SUM(R.VALOR_BRUTO), 0) FROM ZELTA_FIN__RECEBIMENTO_TITULO R
+                     WHERE R.SEQUENCIAL_TITULO_RECEBER = OLD.SEQUENCIAL_TITULO_RECEBER)
+                 - (SELECT IFNULL(SUM(F.VALOR_BRUTO), 0) FROM ZELTA_FIN__RECEBIMENTO_FATURA F
+                     WHERE F.SEQUENCIAL_TITULO_RECEBER = OLD.SEQUENCIAL_TITULO_RECEBER), 2) > 0;
+END;
+
+-- Instructions and receipts belong to an existing title (the host's foreign
+-- keys): a line whose title was not found cannot book anything.
+CREATE TRIGGER ZELTA_FIN__FK_INSTRUCAO_TITULO_TITULO
+BEFORE INSERT ON ZELTA_FIN__INSTRUCAO_TITULO
+WHEN NOT EXISTS (SELECT 1 FROM ZELTA_FIN__TITULO_RECEBER T
+                  WHERE T.SEQUENCIAL_TITULO_RECEBER = NEW.SEQUENCIAL_TITULO_RECEBER)
+BEGIN
+    SELECT RAISE(ABORT, 'ORA-02291: integrity constraint (ZELTA_FIN.FK_INSTRUCAO_TITULO_TITULO) violated - parent key not found');
+END;
+
+CREATE TRIGGER ZELTA_FIN__FK_RECEBIMENTO_TITULO_TITULO
+BEFORE INSERT ON ZELTA_FIN__RECEBIMENTO_TITULO
+WHEN NOT EXISTS (SELECT 1 FROM ZELTA_FIN__TITULO_RECEBER T
+                  WHERE T.SEQUENCIAL_TITULO_RECEBER = NEW.SEQUENCIAL_TITULO_RECEBER)
+BEGIN
+    SELECT RAISE(ABORT, 'ORA-02291: integrity constraint (ZELTA_FIN.FK_RECEBIMENTO_TITULO_TITULO) violated - parent key not found');
+END;
+
+CREATE TRIGGER ZELTA_FIN__FK_RECEBIMENTO_FATURA_TITULO
+BEFORE INSERT ON ZELTA_FIN__RECEBIMENTO_FATURA
+WHEN NOT EXISTS (SELECT 1 FROM ZELTA_FIN__TITULO_RECEBER T
+                  WHERE T.SEQUENCIAL_TITULO_RECEBER = NEW.SEQUENCIAL_TITULO_RECEBER)
+BEGIN
+    SELECT RAISE(ABORT, 'ORA-02291: integrity constraint (ZELTA_FIN.FK_RECEBIMENTO_FATURA_TITULO) violated - parent key not found');
+END;

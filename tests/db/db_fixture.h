@@ -1,0 +1,99 @@
+#pragma once
+// A fresh SQLite database in a temporary folder behind a Connection, and a
+// compact rendering of result rows for the tests to compare.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "db/connection.h"
+
+namespace cob::db::test {
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "cob-db-XXXXXX").string();
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back('\0');
+        if (!::mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = buf.data();
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// "null", numbers as %.15g, date-times as yyyy-mm-dd hh:nn:ss, text as is.
+inline std::string render(const Variant& v) {
+    if (v.isNullOrEmpty()) return "null";
+    if (v.isDateTime()) return v.toDateTime().format("yyyy-mm-dd hh:nn:ss");
+    if (v.isNumeric()) {
+        char b[64];
+        std::snprintf(b, sizeof b, "%.15g", v.toDouble());
+        return b;
+    }
+    return v.toString();
+}
+
+class DbTest : public ::testing::Test {
+protected:
+    TempFolder dir;
+    Connection c;
+
+    void SetUp() override {
+        c.setParam("SERVER NAME", "sqlite:" + dir.file("host.db"));
+        c.setParam("USER NAME", "zelta$admin");
+        c.open();
+    }
+
+    void exec(const std::string& sql) { c.execute(sql); }
+
+    // Rows as "a|b|c" lines.
+    std::vector<std::string> rows(Query& q) {
+        std::vector<std::string> out;
+        q.open();
+        for (; !q.eof(); q.next()) {
+            std::string line;
+            for (std::size_t i = 0; i < q.fields().size(); ++i) line += (i ? "|" : "") + render(q.field(static_cast<int>(i)));
+            out.push_back(line);
+        }
+        q.close();
+        return out;
+    }
+    std::vector<std::string> rows(const std::string& sql) {
+        Query q(c);
+        q.setSql(sql);
+        return rows(q);
+    }
+    // The single value of a one-row, one-column select.
+    std::string value(const std::string& sql) {
+        auto r = rows(sql);
+        if (r.size() != 1) return "<" + std::to_string(r.size()) + " rows>";
+        return r[0];
+    }
+    // The database error a statement raises ("" when none).
+    std::string errorOf(const std::string& sql) {
+        try {
+            Query q(c);
+            q.setSql(sql);
+            if (q.sql().find("SELECT") == 0 || q.sql().find("select") == 0) q.open();
+            else q.execSql();
+        } catch (const cob::DatabaseError& e) {
+            return e.what();
+        }
+        return "";
+    }
+};
+
+}  // namespace cob::db::test
