@@ -1,0 +1,130 @@
+// A Bradesco remittance of 100 000 rows from an in-memory dataset, against
+// writing the very same records with the same writer and no formatting at all.
+// The ratio printed at the end is what the record tables cost over plain I/O.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cobranca_remessa.h"
+#include "core/headless_ui.h"
+#include "core/win1252.h"
+#include "remessa/geradores.h"
+
+namespace fs = std::filesystem;
+using namespace cob::remessa;
+
+namespace {
+
+constexpr int kLinhas = 100000;
+
+std::string seis(long n) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%06ld", n);
+    return b;
+}
+
+std::vector<LinhaDados> linhas() {
+    std::vector<LinhaDados> v;
+    v.reserve(kLinhas);
+    for (int i = 0; i < kLinhas; ++i) {
+        LinhaDados l = {
+            {"CODIGO_EMPRESA_BANCO", "4567890"}, {"NOME_EMPRESA", "Indústria Cedro & Filhos Ltda"},
+            {"DATA_REMESSA", "151226"}, {"NUMERO_REMESSA", "123"}, {"CARTEIRA_IMPRESSAO", "9"},
+            {"PREFIXO_AGENCIA", "1234"}, {"CONTA_CORRENTE", "56789"}, {"DIGITO_CONTA_CORRENTE", "0"},
+            {"SEU_NUMERO", "T-" + std::to_string(i)}, {"PORCENTAGEM_MULTA_CHAR", i % 2 ? "0200" : "0000"},
+            {"NOSSO_NUMERO", std::to_string(10000000000LL + i)}, {"IMPRIME_BOLETO", "1"},
+            {"CODIGO_INSTRUCAO_COBRANCA", "01"}, {"NUMERO_TITULO", "NF" + std::to_string(i)},
+            {"DATA_VENCIMENTO", "100127"}, {"VALOR", "0000000012345"}, {"ESPECIE_BOLETO", "DM"},
+            {"ACEITE_COBRANCA", "S"}, {"DATA_EMISSAO", "151226"}, {"INSTRUCAO_1", "06"}, {"INSTRUCAO_2", "00"},
+            {"VALOR_MORA_DIARIA", "41"}, {"DATA_DESCONTO", "000000"}, {"VALOR_DESCONTO", "0"},
+            {"VALOR_ABATIMENTO", "0"}, {"POSSUE_APENAS_INST_ABATIMENTO", "1"}, {"TIPO_COBRANCA", "1"},
+            {"TIPO_INSCRICAO_CLIENTE", "02"}, {"CPF_CNPJ_CLIENTE", "12345678000195"},
+            {"RAZAO_SOCIAL_CLIENTE", i % 3 ? "José da Conceição Comércio de Peças Ltda" : "PADARIA CENTRAL LTDA"},
+            {"ENDERECO_CLIENTE", "Rua São João, 1234 - Sala 5"}, {"CIDADE_CLIENTE", "São Paulo"},
+            {"UF_CLIENTE", "SP"}, {"CEP_CLIENTE", "01234567"}, {"IMPRIME_SACADOR_AVALISTA", "0"},
+            {"SACADOR_AVALISTA", ""}, {"SEQUENCIAL_LINHA", seis(i + 2)}, {"TOTAL_LINHAS", seis(kLinhas + 2)},
+            {"LAYOUT_REMESSA", "1"}, {"CHAVE_ACESSO_NFE", ""},
+        };
+        v.push_back(std::move(l));
+    }
+    return v;
+}
+
+TMemQuery& consulta() {
+    static TMemQuery q(linhas());
+    return q;
+}
+
+const fs::path kArquivo = fs::temp_directory_path() / "bench_remessa_bradesco.rem";
+const fs::path kArquivoSimples = fs::temp_directory_path() / "bench_remessa_simples.rem";
+
+void geraBradesco() {
+    TF_ArquivoRemessaDetalhe tela;
+    tela.NomeArquivoRemessa = kArquivo.string();
+    tela.qryRemessaCNAB400 = &consulta();
+    cob::HeadlessUi ui;
+    geradorPorNome("bradesco")->gera(tela, ui);
+    if (!ui.boxes.empty()) throw std::runtime_error(ui.boxes[0].text);
+}
+
+void BM_GeraRemessaBradesco(benchmark::State& state) {
+    consulta();
+    for (auto _ : state) geraBradesco();
+    state.SetItemsProcessed(state.iterations() * kLinhas);
+}
+BENCHMARK(BM_GeraRemessaBradesco)->Unit(benchmark::kMillisecond);
+
+// The same records, already built, through the same writer.
+void BM_EscritaSemFormatacao(benchmark::State& state) {
+    geraBradesco();
+    std::vector<std::string> registros;
+    {
+        cob::Win1252Reader r(kArquivo.string());
+        while (auto l = r.readLine()) registros.push_back(std::move(*l));
+    }
+    for (auto _ : state) {
+        cob::Win1252Writer w(kArquivoSimples.string());
+        for (const auto& r : registros) w.writeLine(r);
+        w.close();
+    }
+    state.SetItemsProcessed(state.iterations() * kLinhas);
+}
+BENCHMARK(BM_EscritaSemFormatacao)->Unit(benchmark::kMillisecond);
+
+// Keeps the mean time per iteration of each benchmark for the ratio.
+class Relatorio : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, std::pair<double, double>> tempos;  // CPU, wall
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs)
+            if (r.run_type == Run::RT_Iteration)
+                tempos[r.benchmark_name()] = {r.GetAdjustedCPUTime(), r.GetAdjustedRealTime()};
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Relatorio relatorio;
+    benchmark::RunSpecifiedBenchmarks(&relatorio);
+    const auto g = relatorio.tempos.find("BM_GeraRemessaBradesco");
+    const auto s = relatorio.tempos.find("BM_EscritaSemFormatacao");
+    if (g != relatorio.tempos.end() && s != relatorio.tempos.end() && s->second.first > 0) {
+        const auto [gc, gr] = g->second;
+        const auto [sc, sr] = s->second;
+        std::printf("\nlinhas por segundo (CPU): %.0f geração, %.0f escrita simples; razão %.2f×\n",
+                    kLinhas / (gc / 1e3), kLinhas / (sc / 1e3), gc / sc);
+        std::printf("linhas por segundo (relógio): %.0f geração, %.0f escrita simples; razão %.2f×\n",
+                    kLinhas / (gr / 1e3), kLinhas / (sr / 1e3), gr / sr);
+    }
+    fs::remove(kArquivo);
+    fs::remove(kArquivoSimples);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,290 @@
+#pragma once
+// The host's remittance screen as the remittance generators see it.
+//
+// A host fills a TF_ArquivoRemessaDetalhe (file name, layout choice, open
+// datasets) and calls a generator export with the address of its variable that
+// holds the screen:
+//
+//     cob::remessa::TF_ArquivoRemessaDetalhe* tela = &minhaTela;
+//     ex_gera_remessa_cobranca_bradesco(&tela);
+//
+// The datasets are interfaces: a host implements them over its own queries; the
+// in-memory TMemQuery below serves hosts (and tests) that already hold the rows.
+// Everything here is header-only, so a host needs nothing from the library but
+// its exports.
+//
+// Texts are UTF-8. A dataset delivers raw values (null, text or number); the
+// library reads them as text, number or integer itself, with its own format
+// settings (decimal comma).
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace cob::remessa {
+
+// A column value of a row or a query parameter: null, text or number.
+class Valor {
+public:
+    enum class Tipo { Nulo, Texto, Numero };
+
+    Valor() = default;  // null
+    Valor(std::string texto) : tipo_(Tipo::Texto), texto_(std::move(texto)) {}
+    Valor(const char* texto) : tipo_(Tipo::Texto), texto_(texto) {}
+    Valor(std::string_view texto) : tipo_(Tipo::Texto), texto_(texto) {}
+    Valor(double numero) : tipo_(Tipo::Numero), numero_(numero) {}
+    Valor(int numero) : tipo_(Tipo::Numero), numero_(numero) {}
+    Valor(long numero) : tipo_(Tipo::Numero), numero_(static_cast<double>(numero)) {}
+    Valor(long long numero) : tipo_(Tipo::Numero), numero_(static_cast<double>(numero)) {}
+    static Valor nulo() { return Valor(); }
+
+    Tipo tipo() const { return tipo_; }
+    bool IsNull() const { return tipo_ == Tipo::Nulo; }
+    bool isTexto() const { return tipo_ == Tipo::Texto; }
+    bool isNumero() const { return tipo_ == Tipo::Numero; }
+    const std::string& texto() const { return texto_; }  // "" unless a text
+    double numero() const { return numero_; }             // 0 unless a number
+
+    friend bool operator==(const Valor& a, const Valor& b) {
+        return a.tipo_ == b.tipo_ && a.texto_ == b.texto_ && a.numero_ == b.numero_;
+    }
+
+private:
+    Tipo tipo_ = Tipo::Nulo;
+    std::string texto_;
+    double numero_ = 0.0;
+};
+
+// A row as a host or a test writes it: column name → value.
+using LinhaDados = std::map<std::string, Valor>;
+
+// A dataset positioned on one row at a time.
+class TDataSet {
+public:
+    virtual ~TDataSet() = default;
+    virtual void First() = 0;
+    virtual void Next() = 0;
+    // True when there is no current row (past the last one, or no rows at all).
+    virtual bool Eof() const = 0;
+    // The value of a column of the current row; nullptr when the dataset has no
+    // column of that name (names compare case-insensitively). The pointer stays
+    // valid until the dataset moves. Not called while Eof() is true.
+    virtual const Valor* FindField(std::string_view nome) const = 0;
+};
+
+// A query: a dataset with parameters that can be closed and reopened.
+class TQuery : public TDataSet {
+public:
+    virtual void Open() = 0;
+    virtual void Close() = 0;
+    virtual bool Active() const = 0;
+    // The parameter of that name; a query without it throws std::out_of_range
+    // (or the host's own error).
+    virtual Valor& ParamByName(std::string_view nome) = 0;
+};
+
+// The radio group "Layout do Arquivo": 0 "CNAB240 Febraban", 1 "CNAB 400",
+// 2 "CNAB 444", 3 "CNAB240 Autbank".
+struct TRadioGroup {
+    int ItemIndex = 1;
+};
+
+// The members of the host's remittance screen that the generators read. The
+// datasets belong to the host; a member a generator needs must not be null.
+class TF_ArquivoRemessaDetalhe {
+public:
+    virtual ~TF_ArquivoRemessaDetalhe() = default;
+
+    std::string NomeArquivoRemessa;  // the file to create or overwrite
+    TRadioGroup rgLayout;
+    TQuery* qryRemessaCNAB400 = nullptr;  // parameters CODIGO_BANCO, SEQUENCIAL_REMESSA
+    TQuery* Q_Parametros = nullptr;
+    TQuery* Q_Banco = nullptr;
+    TQuery* Q_ArquivoReal = nullptr;
+    TQuery* Q_ArquivoItau = nullptr;
+    TQuery* Q_BradescoRegistro7 = nullptr;  // parameter CNPJ
+};
+
+namespace detalhe {
+inline std::string maiusculasAscii(std::string_view s) {
+    std::string r(s);
+    for (auto& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return r;
+}
+}  // namespace detalhe
+
+// An in-memory query over rows. Column names compare case-insensitively (ASCII);
+// a row has the columns it was given (another row's columns are not its own).
+//
+// Opening an in-memory query that has a `resultado` function runs it with the
+// current parameters to fetch the rows (that is how a parameterised query such
+// as Q_BradescoRegistro7 is imitated); otherwise the rows given are the result.
+class TMemQuery : public TQuery {
+public:
+    TMemQuery() = default;
+    explicit TMemQuery(std::vector<LinhaDados> linhas) { setLinhas(std::move(linhas)); }
+
+    void setLinhas(std::vector<LinhaDados> linhas) {
+        colunas_.clear();
+        indices_.clear();
+        lembrados_.fill({});
+        for (const auto& l : linhas)
+            for (const auto& [nome, v] : l) indiceDe(nome, true);
+        // One block for all rows, row after row: a generator reads them in order.
+        largura_ = colunas_.size();
+        total_ = linhas.size();
+        valores_.assign(largura_ * total_, std::nullopt);
+        for (std::size_t r = 0; r < linhas.size(); ++r) {
+            // A column a row does not carry stays absent: reading it is an error, not a null.
+            for (auto& [nome, v] : linhas[r])
+                valores_[r * largura_ + static_cast<std::size_t>(indiceDe(nome, true))] = std::move(v);
+        }
+        atual_ = 0;
+        aberta_ = true;
+    }
+
+    // A parameterised result: `porParametro` maps the text of one parameter to
+    // the rows it selects (a value absent from the map selects no row).
+    void setResultadoPorParametro(std::string parametro,
+                                  std::map<std::string, std::vector<LinhaDados>> porParametro) {
+        parametroChave_ = std::move(parametro);
+        porParametro_ = std::move(porParametro);
+        params_[detalhe::maiusculasAscii(parametroChave_)];
+        aberta_ = false;
+    }
+
+    void addParam(std::string_view nome, Valor v = {}) { params_[detalhe::maiusculasAscii(nome)] = std::move(v); }
+
+    std::size_t RecordCount() const { return total_; }
+
+    void First() override {
+        atual_ = 0;
+        antecipa(0);
+        antecipa(1);
+    }
+    void Next() override {
+        if (atual_ < total_) ++atual_;
+        antecipa(atual_ + 1);
+    }
+    bool Eof() const override { return !aberta_ || atual_ >= total_; }
+    const Valor* FindField(std::string_view nome) const override {
+        if (Eof()) return nullptr;
+        const int i = indiceDe(nome, false);
+        if (i < 0) return nullptr;
+        const auto& v = valores_[atual_ * largura_ + static_cast<std::size_t>(i)];
+        return v ? &*v : nullptr;
+    }
+
+    void Open() override {
+        if (!parametroChave_.empty()) {
+            const Valor& p = params_[detalhe::maiusculasAscii(parametroChave_)];
+            auto it = porParametro_.find(p.isNumero() ? std::to_string(static_cast<long long>(p.numero())) : p.texto());
+            auto linhas = it == porParametro_.end() ? std::vector<LinhaDados>{} : it->second;
+            setLinhas(std::move(linhas));
+        }
+        aberta_ = true;
+        atual_ = 0;
+    }
+    void Close() override { aberta_ = false; }
+    bool Active() const override { return aberta_; }
+    Valor& ParamByName(std::string_view nome) override {
+        auto it = params_.find(detalhe::maiusculasAscii(nome));
+        if (it == params_.end()) throw std::out_of_range("Parâmetro '" + std::string(nome) + "' não encontrado");
+        return it->second;
+    }
+
+private:
+    // A layout reads a row's columns in its own order, not in memory order:
+    // asking for the next row's memory ahead keeps it from waiting on each one.
+    void antecipa(std::size_t linha) const {
+#if defined(__GNUC__)
+        if (linha >= total_ || largura_ == 0) return;
+        const char* inicio = reinterpret_cast<const char*>(&valores_[linha * largura_]);
+        const char* fim = reinterpret_cast<const char*>(&valores_[linha * largura_] + largura_);
+        for (const char* p = inicio; p < fim; p += 64) __builtin_prefetch(p);
+#else
+        (void)linha;
+#endif
+    }
+
+    // Heterogeneous lookup: asking for a column builds no string.
+    struct HashNome {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
+    // The layouts ask for the same few names, from the same places, row after
+    // row: a small cache keyed by where the name lives skips the hashing. A hit
+    // still compares the name itself.
+    struct Lembrado {
+        const char* onde = nullptr;
+        const std::string* nome = nullptr;
+        int indice = -1;
+    };
+
+    int indiceDe(std::string_view nome, bool cria) const {
+        Lembrado& l = lembrados_[(reinterpret_cast<std::uintptr_t>(nome.data()) >> 3) % lembrados_.size()];
+        if (l.onde == nome.data() && l.nome && *l.nome == nome) return l.indice;
+        // Layouts ask by the exact name almost always: try it before folding case.
+        if (auto it = indices_.find(nome); it != indices_.end()) {
+            if (!cria) l = {nome.data(), &it->first, it->second};
+            return it->second;
+        }
+        const std::string chave = detalhe::maiusculasAscii(nome);
+        if (auto it = indices_.find(std::string_view(chave)); it != indices_.end()) {
+            if (cria) return it->second;
+            indices_.emplace(std::string(nome), it->second);  // remember the spelling asked for
+            return it->second;
+        }
+        if (!cria) return -1;
+        const int i = static_cast<int>(colunas_.size());
+        colunas_.push_back(chave);
+        indices_.emplace(chave, i);
+        if (chave != nome) indices_.emplace(std::string(nome), i);
+        return i;
+    }
+
+    mutable std::vector<std::string> colunas_;
+    mutable std::unordered_map<std::string, int, HashNome, std::equal_to<>> indices_;
+    mutable std::array<Lembrado, 256> lembrados_{};
+    std::vector<std::optional<Valor>> valores_;  // total_ rows of largura_ columns
+    std::size_t largura_ = 0;
+    std::size_t total_ = 0;
+    std::size_t atual_ = 0;
+    bool aberta_ = true;
+    std::map<std::string, Valor> params_;
+    std::string parametroChave_;
+    std::map<std::string, std::vector<LinhaDados>> porParametro_;
+};
+
+}  // namespace cob::remessa
+
+// The remittance generators. Each takes the address of the host's variable
+// that holds its screen, writes the file named there and returns; errors are
+// shown to the user by the library (message boxes) and never leave the call.
+extern "C" {
+void ex_gera_remessa_cobranca_bradesco(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
+void ex_gera_remessa_cobranca_athena(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
+void ex_gera_remessa_cobranca_sifra_bradesco(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
+void ex_gera_remessa_cobranca_bradesco_sacador(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
+void ex_gera_remessa_cobranca_bradesco_sacador_registro7(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
+void ex_gera_remessa_cobranca_qi_quata(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
+void ex_gera_remessa_cobranca_uy3(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
+void ex_gera_remessa_cobranca_bocombbm(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
+void ex_gera_remessa_cobranca_bradesco_factoring(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
+void ex_gera_remessa_cobranca_sulinvest(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
+void ex_gera_remessa_cobranca_vale_cred(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
+void ex_gera_remessa_cobranca_sifra_opiniao(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
+void ex_gera_remessa_cobranca_cnab240(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
+}

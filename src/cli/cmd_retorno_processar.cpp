@@ -1,0 +1,155 @@
+// cobranca retorno processar --retorno <chave> [--sim]: processes an imported
+// return in this process, exactly as the detail screen's "&Processar Retorno":
+// the confirmation (answered by --sim, else at the terminal), one transaction
+// for every line, the log, the stored file. Prints the outcome, the log's
+// counts and the error rows; exits 0 after a commit, 1 after a rollback, a
+// refusal or an error.
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "cli/command.h"
+#include "cli/library_loader.h"
+#include "cli/retorno_group.h"
+#include "core/console_ui.h"
+#include "core/errors.h"
+#include "core/format_settings.h"
+#include "data/global_library.h"
+#include "db/client_dataset.h"
+#include "host/export_table.h"
+#include "hostdb/host_database.h"
+#include "retorno_ui/arquivo_retorno.h"
+#include "retorno_ui/arquivo_retorno_detalhe.h"
+#include "retorno_ui/log_retorno.h"
+#include "retorno_ui/processamento.h"
+
+namespace cob::cli {
+namespace {
+
+struct ProcessarOptions {
+    double retorno = 0;
+};
+
+// The terminal, remembering the last box (the run's outcome message).
+class ProcessamentoUi : public Ui {
+public:
+    explicit ProcessamentoUi(ConsoleUi& console) : console_(console) {}
+    int messageBox(const std::string& text, const std::string& caption, MsgIcon icon, unsigned buttons) override {
+        ultimaMensagem = text;
+        return console_.messageBox(text, caption, icon, buttons);
+    }
+    std::optional<std::string> openFile(const FileDialog& d) override { return console_.openFile(d); }
+    std::optional<std::string> saveFile(const FileDialog& d) override { return console_.saveFile(d); }
+    void progressShow(const std::string& c) override { console_.progressShow(c); }
+    void progressHide() override { console_.progressHide(); }
+    void progressSetMax(int m) override { console_.progressSetMax(m); }
+    void progressSetPosition(int p) override { console_.progressSetPosition(p); }
+    void progressStep() override { console_.progressStep(); }
+    void processMessages() override { console_.processMessages(); }
+    std::string ultimaMensagem;
+
+private:
+    ConsoleUi& console_;
+};
+
+std::string numeroTexto(const Variant& v) { return v.isNullOrEmpty() ? "0" : formatNumber(v.toDouble()); }
+
+// CR and CR LF of the boxes as line breaks on the terminal.
+std::string linhas(std::string texto) {
+    std::string r;
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        if (texto[i] == '\r') {
+            r += '\n';
+            if (i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
+        } else {
+            r += texto[i];
+        }
+    }
+    return r;
+}
+
+void imprimeLog(retorno_ui::LogRetorno& log) {
+    auto& ds = log.cdsLog();
+    if (ds.Active() && !ds.IsEmpty()) {
+        std::cout << "Importados: " << numeroTexto(ds.value("IMPORTADOS")) << '\n'
+                  << "Rejeitados: " << numeroTexto(ds.value("REJEITADOS")) << '\n'
+                  << "Ignorados: " << numeroTexto(ds.value("EXCLUIDO")) << '\n'
+                  << "Processado: " << numeroTexto(ds.value("PROCESSADO")) << '\n';
+    }
+    auto& erros = log.cdsErros();
+    if (!erros.Active() || erros.IsEmpty()) return;
+    std::cout << "Erros do Retorno:\n";
+    for (erros.First(); !erros.Eof(); erros.Next())
+        std::cout << "  Linha " << numeroTexto(erros.value("LINHA")) << ": " << linhas(erros.asString("MENSAGEM"))
+                  << '\n';
+}
+
+int runProcessar(const GlobalOptions& options, const ProcessarOptions& o) {
+    if (options.bancoDados.empty()) throw std::runtime_error("informe --banco-dados (ou COBRANCA_BANCO_DADOS)");
+    formatSettings().shortDateFormat = "dd/mm/yyyy";
+    hostdb::install();
+    data::GlobalLibraryScope scope;
+    scope.library().Conecta(connectionParameters(options.bancoDados, options.empresa));
+    db::Connection& c = scope.connection();
+
+    ConsoleUi console;
+    console.answerYes = console.answerYes || options.sim;
+    ProcessamentoUi ui(console);
+    ScopedUi atual(ui);
+
+    retorno_ui::TF_ArquivoRetorno registro(c, ui);
+    if (!registro.AbreRetorno(o.retorno))
+        throw std::runtime_error("retorno " + formatNumber(o.retorno) + " não encontrado");
+    retorno_ui::TF_ArquivoRetornoDetalhe tela(c, ui, registro);
+    tela.resolverExport = [](std::string_view nome) { return host::findExport(nome); };
+    tela.FormShow();
+    auto processamento = retorno_ui::instalaProcessamento(tela);
+    if (!tela.B_ProcessarRetorno.Enabled) {
+        std::fprintf(stderr,
+                     "cobranca retorno processar: \"&Processar Retorno\" não está disponível para o retorno %s "
+                     "(já processado, excluído ou sem linhas)\n",
+                     formatNumber(o.retorno).c_str());
+        return 1;
+    }
+
+    retorno_ui::ResultadoProcessamento resultado;
+    try {
+        resultado = processamento->B_ProcessarRetornoClick();
+    } catch (const Abort&) {
+        resultado = retorno_ui::ResultadoProcessamento::Recusado;
+    } catch (const std::exception& e) {
+        std::cout << linhas(e.what()) << '\n';
+        imprimeLog(tela.log());
+        return 1;
+    }
+    registro.Grava();
+    if (resultado == retorno_ui::ResultadoProcessamento::NaoConfirmado) {
+        std::cout << "Processamento não confirmado.\n";
+        return 1;
+    }
+    if (!ui.ultimaMensagem.empty()) std::cout << linhas(ui.ultimaMensagem) << '\n';
+    imprimeLog(tela.log());
+    return resultado == retorno_ui::ResultadoProcessamento::Confirmado ? 0 : 1;
+}
+
+void setupProcessar(CLI::App& app, GlobalOptions& options) {
+    auto o = std::make_shared<ProcessarOptions>();
+    CLI::App* cmd = retornoGroup(app).add_subcommand("processar", "processes an imported return (one transaction)");
+    cmd->add_option("--retorno", o->retorno, "the return's key (SEQUENCIAL_RETORNO)")->required();
+    cmd->add_flag("--sim", options.sim, "answer Yes to \"Deseja realmente processar os títulos importados?\"");
+    cmd->callback([&options, o] {
+        try {
+            options.exitCode = runProcessar(options, *o);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "cobranca retorno processar: %s\n", e.what());
+            options.exitCode = 1;
+        }
+    });
+}
+
+}  // namespace
+
+COBRANCA_COMMAND(setupProcessar);
+
+}  // namespace cob::cli

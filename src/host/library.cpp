@@ -1,4 +1,0 @@
-// Placeholder until the lifecycle lands.
-namespace cob::host {
-void libraryPlaceholder() {}
-}

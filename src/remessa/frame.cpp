@@ -1,0 +1,71 @@
+#include "remessa/frame.h"
+
+#include <algorithm>
+
+#include "core/errors.h"
+#include "core/texto.h"
+#include "core/ui.h"
+
+namespace cob::remessa {
+
+Remessa::Remessa(TF_ArquivoRemessaDetalhe& tela_, TQuery& linhas_, std::string nomeLinhas, Win1252Writer& arquivo)
+    : tela(tela_), linhas(linhas_), linha(linhas_, std::move(nomeLinhas)), arquivo_(arquivo) {
+    registro_.reserve(512);
+}
+
+const std::string& Remessa::escreve(const Tabela& tabela, long sequencia) {
+    registro_.clear();
+    // The record is complete before a byte of it is written: a field that
+    // cannot be read leaves no half record behind.
+    montaRegistro(tabela, Contexto{linha, valores, sequencia}, registro_);
+    arquivo_.writeLine(registro_);
+    return registro_;
+}
+
+void Remessa::escreveTexto(const std::string& registro) { arquivo_.writeLine(registro); }
+
+TQuery& Remessa::exige(TQuery* consulta, const char* nome) {
+    if (!consulta) throw UserError(std::string("A tela de remessa não informou ") + nome + ".");
+    return *consulta;
+}
+
+std::string mensagemLayoutIndisponivel(const LayoutRemessa& layout, int indice) {
+    if (auto it = layout.mensagensProprias.find(indice); it != layout.mensagensProprias.end()) return it->second;
+    if (indice == 0) {
+        const std::string& frase = layout.fraseBancoIndice0.empty() ? layout.fraseBanco : layout.fraseBancoIndice0;
+        return "Layout \"CNAB240\" não disponível para " + frase + ".";
+    }
+    return "Layout não disponível para " + layout.fraseBanco + ".";
+}
+
+void geraRemessa(TF_ArquivoRemessaDetalhe& tela, const LayoutRemessa& layout, Ui& ui) {
+    // Nothing is created when the host's screen lacks what the layout reads.
+    TQuery& linhas = Remessa::exige(tela.*layout.conjunto, layout.nomeConjunto);
+
+    Win1252Writer arquivo(tela.NomeArquivoRemessa);  // closed by its destructor on every error path
+    linhas.First();
+
+    const int indice = tela.rgLayout.ItemIndex;
+    if (layout.verificaLayout &&
+        std::find(layout.indices.begin(), layout.indices.end(), indice) == layout.indices.end()) {
+        arquivo.close();
+        MostraMensagem(ui, mensagemLayoutIndisponivel(layout, indice), 1);
+        return;
+    }
+
+    Remessa r(tela, linhas, layout.nomeConjunto, arquivo);
+    if (layout.cabecalho) layout.cabecalho(r);
+    while (!linhas.Eof()) {
+        if (layout.detalhe) layout.detalhe(r);
+        linhas.Next();
+    }
+    if (layout.trailer) layout.trailer(r);
+    arquivo.close();
+}
+
+TF_ArquivoRemessaDetalhe& telaDoArgumento(TF_ArquivoRemessaDetalhe** argumento) {
+    if (!argumento || !*argumento) throw UserError("Tela de remessa não informada.");
+    return **argumento;
+}
+
+}  // namespace cob::remessa

@@ -1,0 +1,76 @@
+#pragma once
+// The generation frame every remittance layout runs in: create the file, check
+// the layout choice, header, details row by row, trailer, close on every path.
+#include <functional>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "cobranca_remessa.h"
+#include "core/win1252.h"
+#include "remessa/linha.h"
+#include "remessa/record_engine.h"
+
+namespace cob {
+class Ui;
+}
+
+namespace cob::remessa {
+
+// One generation run, as the layout's hooks see it.
+class Remessa {
+public:
+    Remessa(TF_ArquivoRemessaDetalhe& tela, TQuery& linhas, std::string nomeLinhas, Win1252Writer& arquivo);
+
+    TF_ArquivoRemessaDetalhe& tela;
+    TQuery& linhas;  // the rows of the remittance (qryRemessaCNAB400 for most layouts)
+    Linha linha;     // reader of the current row of `linhas`
+    std::unordered_map<std::string, std::string> valores;  // computed by the layout
+    long contador = 0;  // for layouts that count their records
+
+    int indiceLayout() const { return tela.rgLayout.ItemIndex; }
+
+    // Writes one record from its table for the current row, with the sequence
+    // number given; returns the record written (UTF-8).
+    const std::string& escreve(const Tabela& tabela, long sequencia = 0);
+    // Writes a record that is already built.
+    void escreveTexto(const std::string& registro);
+    // The query back on its first row (trailers that read the first row's totals).
+    void primeiraLinha() { linhas.First(); }
+
+    // A member of the screen the layout needs; UserError when the host left it empty.
+    static TQuery& exige(TQuery* consulta, const char* nome);
+
+private:
+    Win1252Writer& arquivo_;
+    std::string registro_;
+};
+
+struct LayoutRemessa {
+    std::vector<int> indices;  // rgLayout indexes that produce a file
+    std::string fraseBanco;    // "o Banco Bradesco"
+    std::string fraseBancoIndice0;  // when the index 0 message names it otherwise; empty: fraseBanco
+    std::map<int, std::string> mensagensProprias;  // index → whole message, for the layouts that have one
+    bool verificaLayout = true;
+
+    // Where the rows come from.
+    TQuery* TF_ArquivoRemessaDetalhe::*conjunto = &TF_ArquivoRemessaDetalhe::qryRemessaCNAB400;
+    const char* nomeConjunto = "qryRemessaCNAB400";
+
+    std::function<void(Remessa&)> cabecalho;
+    std::function<void(Remessa&)> detalhe;  // one or more records for the current row
+    std::function<void(Remessa&)> trailer;
+};
+
+// The message for an index the layout does not write.
+std::string mensagemLayoutIndisponivel(const LayoutRemessa& layout, int indice);
+
+// Runs the frame. Errors (file, dataset) propagate; the file is closed first.
+void geraRemessa(TF_ArquivoRemessaDetalhe& tela, const LayoutRemessa& layout, Ui& ui);
+
+// The screen behind the argument of a generator export (the address of the
+// host's variable that holds the screen); UserError when either is null.
+TF_ArquivoRemessaDetalhe& telaDoArgumento(TF_ArquivoRemessaDetalhe** argumento);
+
+}  // namespace cob::remessa

@@ -1,0 +1,31 @@
+#include "remessa/geradores.h"
+
+#include <stdexcept>
+
+#include "remessa/frame.h"
+
+namespace cob::remessa {
+
+const std::vector<Gerador>& geradores() {
+    static const std::vector<Gerador> todos = [] {
+        std::vector<Gerador> v;
+        for (auto* familia : {&geradoresBradesco, &geradoresCnab240})
+            for (auto& g : familia()) v.push_back(std::move(g));
+        return v;
+    }();
+    return todos;
+}
+
+const Gerador* geradorPorNome(std::string_view nome) {
+    for (const auto& g : geradores())
+        if (g.nome == nome) return &g;
+    return nullptr;
+}
+
+void geraRemessaPorNome(std::string_view nome, TF_ArquivoRemessaDetalhe** argumento, Ui& ui) {
+    const Gerador* g = geradorPorNome(nome);
+    if (!g) throw std::logic_error("gerador de remessa desconhecido: " + std::string(nome));
+    g->gera(telaDoArgumento(argumento), ui);
+}
+
+}  // namespace cob::remessa

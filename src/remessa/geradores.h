@@ -1,0 +1,40 @@
+#pragma once
+// Every remittance generator of the library, found by its layout name (the
+// suffix of its export, "bradesco" for ex_gera_remessa_cobranca_bradesco).
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cobranca_remessa.h"
+#include "remessa/record_engine.h"
+
+namespace cob {
+class Ui;
+}
+
+namespace cob::remessa {
+
+struct TabelaDeRegistro {
+    std::string nome;  // "detalhe 444"
+    Tabela tabela;
+    int largura;  // 400, 444 or 240
+};
+
+struct Gerador {
+    std::string nome;
+    std::function<void(TF_ArquivoRemessaDetalhe&, Ui&)> gera;
+    std::vector<TabelaDeRegistro> tabelas;  // every record table it writes from
+};
+
+const std::vector<Gerador>& geradores();
+const Gerador* geradorPorNome(std::string_view nome);
+
+// What an export does: the screen behind its argument, the layout's generator.
+void geraRemessaPorNome(std::string_view nome, TF_ArquivoRemessaDetalhe** argumento, Ui& ui);
+
+// One list per family source.
+std::vector<Gerador> geradoresBradesco();
+std::vector<Gerador> geradoresCnab240();
+
+}  // namespace cob::remessa

@@ -1,0 +1,65 @@
+#include "remessa/linha.h"
+
+#include <cmath>
+#include <cctype>
+#include <cstdlib>
+
+#include "core/errors.h"
+#include "core/format_settings.h"
+#include "core/texto.h"
+#include "core/utf8.h"
+
+namespace cob::remessa {
+
+namespace {
+const Valor& valorNulo() {
+    static const Valor nulo;
+    return nulo;
+}
+}  // namespace
+
+Linha::Linha(const TDataSet& conjunto, std::string nomeConjunto)
+    : conjunto_(conjunto), nome_(std::move(nomeConjunto)) {}
+
+const Valor& Linha::valor(std::string_view coluna) const {
+    if (conjunto_.Eof()) return valorNulo();
+    const Valor* v = conjunto_.FindField(coluna);
+    if (!v) throw UserError("Campo '" + std::string(coluna) + "' não encontrado em " + nome_ + ".");
+    return *v;
+}
+
+std::string Linha::texto(std::string_view coluna) const {
+    const Valor& v = valor(coluna);
+    if (v.isTexto()) return v.texto();
+    if (v.isNumero()) return formatNumber(v.numero());
+    return {};
+}
+
+double Linha::numero(std::string_view coluna) const {
+    const Valor& v = valor(coluna);
+    if (v.isNumero()) return v.numero();
+    if (v.IsNull()) return 0.0;
+    if (auto n = parseNumber(v.texto())) return *n;
+    throw UserError("Campo '" + std::string(coluna) + "' de " + nome_ + ": '" + v.texto() +
+                    "' não é um número válido.");
+}
+
+long long Linha::inteiro(std::string_view coluna) const {
+    const Valor& v = valor(coluna);
+    if (v.isNumero()) return std::llround(v.numero());
+    if (v.IsNull()) return 0;
+    const std::string t = trim(v.texto());
+    if (!t.empty()) {
+        char* fim = nullptr;
+        const long long n = std::strtoll(t.c_str(), &fim, 10);
+        if (fim && *fim == '\0' && (std::isdigit(static_cast<unsigned char>(t.back())))) return n;
+    }
+    throw UserError("Campo '" + std::string(coluna) + "' de " + nome_ + ": '" + v.texto() +
+                    "' não é um número inteiro válido.");
+}
+
+std::string inteiroEmDigitos(double valor) {
+    return ApenasDigitos(std::to_string(std::llround(valor)));
+}
+
+}  // namespace cob::remessa

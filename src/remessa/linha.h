@@ -1,0 +1,42 @@
+#pragma once
+// Reads the current row of a host dataset the way the layouts read it: as
+// text, as a number (library format settings, decimal comma), as an integer,
+// or as a null test.
+#include <string>
+#include <string_view>
+
+#include "cobranca_remessa.h"
+
+namespace cob::remessa {
+
+class Linha {
+public:
+    // `nomeConjunto` names the dataset in error messages ("qryRemessaCNAB400").
+    Linha(const TDataSet& conjunto, std::string nomeConjunto);
+
+    // The raw value; a null when the dataset has no current row (an empty
+    // dataset reads blank). Throws UserError naming the column when the dataset
+    // has no such column.
+    const Valor& valor(std::string_view coluna) const;
+
+    bool nulo(std::string_view coluna) const { return valor(coluna).IsNull(); }
+    // Null reads "", a number in the library's format ("1234,5").
+    std::string texto(std::string_view coluna) const;
+    // Null reads 0; a text that is not a number throws UserError.
+    double numero(std::string_view coluna) const;
+    // Null reads 0; a number is rounded; a text must be an integer.
+    long long inteiro(std::string_view coluna) const;
+
+    const TDataSet& conjunto() const { return conjunto_; }
+    const std::string& nomeConjunto() const { return nome_; }
+
+private:
+    const TDataSet& conjunto_;
+    std::string nome_;
+};
+
+// A whole number of centavos (or any count computed in floating point) in plain
+// digits, rounded to the nearest unit: 28.999999 gives "29", never "28".
+std::string inteiroEmDigitos(double valor);
+
+}  // namespace cob::remessa

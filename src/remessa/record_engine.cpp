@@ -1,0 +1,175 @@
+#include "remessa/record_engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/texto.h"
+#include "core/utf8.h"
+
+namespace cob::remessa {
+
+const std::string& Contexto::valor(std::string_view nome) const {
+    auto it = valores.find(std::string(nome));
+    if (it == valores.end()) throw std::logic_error("valor de remessa não calculado: " + std::string(nome));
+    return it->second;
+}
+
+std::string aplica(std::string texto, const std::vector<Passo>& passos) {
+    for (const Passo& p : passos) {
+        switch (p.tipo) {
+        case Passo::Tipo::Maiusculas: texto = cob::upper(texto); break;
+        case Passo::Tipo::Dobra: texto = cob::RemoveAcentos(texto); break;
+        case Passo::Tipo::Apara: texto = cob::trim(texto); break;
+        case Passo::Tipo::Formata: texto = cob::FormataCampo(texto, p.especie, p.largura, true); break;
+        case Passo::Tipo::Primeiros: texto = cob::leftChars(texto, static_cast<std::size_t>(p.largura)); break;
+        case Passo::Tipo::Espacos: texto = cob::CompletaEspacos(texto, p.largura); break;
+        case Passo::Tipo::Zeros: texto = cob::CompletaZeros(texto, p.largura); break;
+        }
+    }
+    return texto;
+}
+
+namespace {
+
+bool ascii(std::string_view s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+void apara(std::string& s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
+    s.erase(e);
+    s.erase(0, b);
+}
+
+// The steps on a plain ASCII text, in one buffer: the same results as the text
+// routines (upper case of ASCII letters; fold changes only the two quotes),
+// without a string per step. Most of a remittance's values are ASCII.
+void aplicaAscii(std::string& s, const std::vector<Passo>& passos) {
+    for (const Passo& p : passos) {
+        const std::size_t w = p.largura > 0 ? static_cast<std::size_t>(p.largura) : 0;
+        switch (p.tipo) {
+        case Passo::Tipo::Maiusculas:
+            for (char& c : s)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            break;
+        case Passo::Tipo::Dobra:
+            for (char& c : s)
+                if (c == '"' || c == '\'') c = ' ';
+            break;
+        case Passo::Tipo::Apara: apara(s); break;
+        case Passo::Tipo::Formata:
+            apara(s);
+            if (s.size() < w && p.especie == 'A') s.append(w - s.size(), ' ');
+            if (s.size() < w && p.especie == 'N') s.insert(0, w - s.size(), '0');
+            if (s.size() > w) s.resize(w);
+            break;
+        case Passo::Tipo::Primeiros:
+            if (s.size() > w) s.resize(w);
+            break;
+        case Passo::Tipo::Espacos:
+            if (s.size() < w) s.append(w - s.size(), ' ');
+            break;
+        case Passo::Tipo::Zeros:
+            if (s.size() < w) s.insert(0, w - s.size(), '0');
+            break;
+        }
+    }
+}
+
+void aplicaEm(std::string& saida, std::string_view texto, const std::vector<Passo>& passos) {
+    if (!ascii(texto)) {
+        saida += aplica(std::string(texto), passos);
+        return;
+    }
+    thread_local std::string buffer;
+    buffer.assign(texto);
+    aplicaAscii(buffer, passos);
+    saida += buffer;
+}
+
+void escreveColuna(const Campo& campo, const Contexto& c, std::string& saida) {
+    const Valor& v = c.linha.valor(campo.fonte.texto);
+    if (v.isTexto()) {
+        aplicaEm(saida, v.texto(), campo.fonte.passos);
+    } else {
+        aplicaEm(saida, c.linha.texto(campo.fonte.texto), campo.fonte.passos);
+    }
+}
+
+void escreveCampo(const Campo& campo, const Contexto& c, std::string& saida) {
+    const Fonte& f = campo.fonte;
+    switch (f.tipo) {
+    case Fonte::Tipo::Literal: saida += f.texto; return;
+    case Fonte::Tipo::Brancos: saida.append(static_cast<std::size_t>(campo.tamanho()), ' '); return;
+    case Fonte::Tipo::Zeros: saida.append(static_cast<std::size_t>(campo.tamanho()), '0'); return;
+    case Fonte::Tipo::Coluna: escreveColuna(campo, c, saida); return;
+    case Fonte::Tipo::Valor: aplicaEm(saida, c.valor(f.texto), f.passos); return;
+    case Fonte::Tipo::Sequencia: aplicaEm(saida, std::to_string(c.sequencia), f.passos); return;
+    case Fonte::Tipo::Funcao:
+        if (f.passos.empty())
+            saida += f.funcao(c);
+        else
+            aplicaEm(saida, f.funcao(c), f.passos);
+        return;
+    }
+}
+
+}  // namespace
+
+void montaRegistro(const Tabela& tabela, const Contexto& contexto, std::string& saida) {
+    for (const Campo& campo : tabela) escreveCampo(campo, contexto, saida);
+}
+
+std::string montaRegistro(const Tabela& tabela, const Contexto& contexto) {
+    std::string r;
+    r.reserve(448);
+    montaRegistro(tabela, contexto, r);
+    return r;
+}
+
+Tabela deriva(Tabela base, const std::vector<Campo>& substitutos) {
+    auto coberta = [&](int posicao) {
+        for (const Campo& s : substitutos)
+            if (posicao >= s.inicio && posicao <= s.fim) return true;
+        return false;
+    };
+    std::erase_if(base, [&](const Campo& c) {
+        int cobertas = 0;
+        for (int p = c.inicio; p <= c.fim; ++p) cobertas += coberta(p);
+        if (cobertas == 0) return false;
+        if (cobertas != c.tamanho())
+            throw std::logic_error("campo " + std::to_string(c.inicio) + "-" + std::to_string(c.fim) +
+                                   " só em parte substituído");
+        return true;
+    });
+    base.insert(base.end(), substitutos.begin(), substitutos.end());
+    std::stable_sort(base.begin(), base.end(), [](const Campo& a, const Campo& b) { return a.inicio < b.inicio; });
+    return base;
+}
+
+Tabela deriva(Tabela base, std::initializer_list<Campo> substitutos) {
+    return deriva(std::move(base), std::vector<Campo>(substitutos));
+}
+
+std::optional<std::string> verificaCobertura(const Tabela& tabela, int largura) {
+    int proxima = 1;
+    for (const Campo& c : tabela) {
+        const std::string onde = std::to_string(c.inicio) + "-" + std::to_string(c.fim);
+        if (c.fim < c.inicio) return "campo " + onde + " vazio";
+        if (c.inicio < proxima) return "campo " + onde + " sobrepõe a posição " + std::to_string(c.inicio);
+        if (c.inicio > proxima)
+            return "lacuna de " + std::to_string(proxima) + " a " + std::to_string(c.inicio - 1);
+        if (c.fonte.tipo == Fonte::Tipo::Literal && static_cast<int>(charCount(c.fonte.texto)) != c.tamanho())
+            return "literal \"" + c.fonte.texto + "\" não tem o tamanho do campo " + onde;
+        proxima = c.fim + 1;
+    }
+    if (proxima != largura + 1)
+        return "o registro termina na posição " + std::to_string(proxima - 1) + ", não em " + std::to_string(largura);
+    return std::nullopt;
+}
+
+}  // namespace cob::remessa

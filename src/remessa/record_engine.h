@@ -1,0 +1,113 @@
+#pragma once
+// Records as tables. Each record type of a layout is a table of fields in
+// position order, written like the bank's manual (first and last position,
+// kind, source and the steps applied to it); one writer builds every record
+// from its table. Code per layout is only what a table cannot say.
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "remessa/linha.h"
+
+namespace cob::remessa {
+
+// Values a generator computes once or per record (the company identification,
+// the bank number field just written...) and the record's sequence number.
+struct Contexto {
+    const Linha& linha;
+    const std::unordered_map<std::string, std::string>& valores;
+    long sequencia = 0;
+
+    // A computed value; an unknown name is a fault of the layout's code.
+    const std::string& valor(std::string_view nome) const;
+};
+
+// A step applied to a value, in the order the layout states them.
+struct Passo {
+    enum class Tipo {
+        Maiusculas,  // upper: every letter whose upper case is one Windows-1252 character
+        Dobra,       // fold: RemoveAcentos
+        Apara,       // trim
+        Formata,     // FormataCampo(kind, width, cut): "N w" / "A w"
+        Primeiros,   // first n characters
+        Espacos,     // CompletaEspacos to width (no cut): "S w"
+        Zeros,       // CompletaZeros to width (no cut): "Z w"
+    };
+    Tipo tipo;
+    int largura = 0;
+    char especie = 0;
+};
+
+inline const Passo upper{Passo::Tipo::Maiusculas};
+inline const Passo fold{Passo::Tipo::Dobra};
+inline const Passo apara{Passo::Tipo::Apara};
+inline Passo N(int w) { return {Passo::Tipo::Formata, w, 'N'}; }
+inline Passo A(int w) { return {Passo::Tipo::Formata, w, 'A'}; }
+inline Passo primeiros(int n) { return {Passo::Tipo::Primeiros, n}; }
+inline Passo S(int w) { return {Passo::Tipo::Espacos, w}; }
+inline Passo Z(int w) { return {Passo::Tipo::Zeros, w}; }
+
+std::string aplica(std::string texto, const std::vector<Passo>& passos);
+
+using Funcao = std::function<std::string(const Contexto&)>;
+
+// Where a field's text comes from.
+struct Fonte {
+    enum class Tipo { Literal, Brancos, Zeros, Coluna, Valor, Sequencia, Funcao };
+    Tipo tipo;
+    std::string texto;  // the literal, the column or the computed value's name
+    std::vector<Passo> passos;
+    Funcao funcao;
+};
+
+inline Fonte literal(std::string texto) { return {Fonte::Tipo::Literal, std::move(texto), {}, {}}; }
+// A constant formatted like a value ("COBRANCA", A 15).
+inline Fonte literal(std::string texto, const std::vector<Passo>& passos) {
+    return literal(aplica(std::move(texto), passos));
+}
+inline Fonte brancos() { return {Fonte::Tipo::Brancos, {}, {}, {}}; }
+inline Fonte zeros() { return {Fonte::Tipo::Zeros, {}, {}, {}}; }
+inline Fonte coluna(std::string nome, std::vector<Passo> passos = {}) {
+    return {Fonte::Tipo::Coluna, std::move(nome), std::move(passos), {}};
+}
+inline Fonte valor(std::string nome, std::vector<Passo> passos = {}) {
+    return {Fonte::Tipo::Valor, std::move(nome), std::move(passos), {}};
+}
+// Code for what a table cannot say; the steps apply to its result.
+inline Fonte funcao(Funcao f, std::vector<Passo> passos = {}) {
+    return {Fonte::Tipo::Funcao, {}, std::move(passos), std::move(f)};
+}
+// The record's sequence number (Contexto::sequencia).
+inline Fonte sequencia(std::vector<Passo> passos) { return {Fonte::Tipo::Sequencia, {}, std::move(passos), {}}; }
+
+struct Campo {
+    int inicio;  // 1-based first position
+    int fim;     // last position
+    char tipo;   // '9' numeric, 'X' alphanumeric, as the manual classifies it
+    Fonte fonte;
+
+    int tamanho() const { return fim - inicio + 1; }
+};
+
+using Tabela = std::vector<Campo>;
+
+// The record text (UTF-8) of a table for the current row.
+std::string montaRegistro(const Tabela& tabela, const Contexto& contexto);
+// Appends it to `saida` (the hot path: no temporary record).
+void montaRegistro(const Tabela& tabela, const Contexto& contexto, std::string& saida);
+
+// A member's table: the lead's table with the fields the replacements cover
+// removed and the replacements put in their place. A lead field the
+// replacements cover only in part is a fault of the derivation (std::logic_error).
+Tabela deriva(Tabela base, std::initializer_list<Campo> substitutos);
+Tabela deriva(Tabela base, const std::vector<Campo>& substitutos);
+
+// Nothing when the fields cover positions 1..largura exactly once, in order,
+// and every literal is as long as its field; otherwise what is wrong.
+std::optional<std::string> verificaCobertura(const Tabela& tabela, int largura);
+
+}  // namespace cob::remessa

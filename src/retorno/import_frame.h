@@ -1,0 +1,36 @@
+#pragma once
+// The import frame every return importer shares: the file-name check, the
+// reading of the file, the layout choice, and per detail record the parse,
+// the lookups and the posted row, each line under its own guard.
+#include <string>
+
+#include "core/ui.h"
+#include "retorno/layout_retorno.h"
+#include "retorno/linha_retorno.h"
+#include "retorno/lookups.h"
+
+namespace cob::retorno {
+
+// What an importer reads from the screen that calls it.
+class ContextoImportacao {
+public:
+    virtual ~ContextoImportacao() = default;
+    virtual Ui& ui() = 0;
+    virtual std::string arquivoImportado() = 0;  // full path of the file
+    virtual int layoutEscolhido() = 0;           // ItemIndex of rgLayout
+    virtual double codigoBancoRetorno() = 0;     // the return's bank
+    virtual DestinoRetorno& registroLinhas() = 0;
+    virtual ServicosRetorno& servicos() = 0;
+    // The import progress bar: position 0 and maximum, then one step per line.
+    virtual void inicioProgresso(int maximo) = 0;
+    virtual void passoProgresso() = 0;
+    // Two-digit years are windowed on this year (0: the current year).
+    virtual int anoReferencia() { return 0; }
+};
+
+// Runs the layout on the screen's file. A file name outside the bank's
+// pattern shows the warning and raises the silent abort; a layout choice the
+// routine does not read returns (with the warning for "CNAB240 Febraban").
+void ImportaRetorno(const LayoutRetorno& layout, ContextoImportacao& ctx);
+
+}  // namespace cob::retorno

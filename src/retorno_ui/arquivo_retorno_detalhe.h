@@ -1,0 +1,176 @@
+#pragma once
+// The return detail screen ("Importação do Arquivo Retorno") without its
+// window: the state, the datasets and the actions of TF_ArquivoRetornoDetalhe.
+// It talks to the user only through the Ui port and to the database only
+// through the connection it is given, so it runs headless in the tests and in
+// the `cobranca` command, and a Qt view can wrap it later.
+//
+// The same object is the working context of every return importer: the
+// library's importer exports receive the address of a variable that holds a
+// pointer to it (see include/cobranca_retorno.h).
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/ui.h"
+#include "retorno/import_frame.h"
+#include "retorno/lookups.h"
+
+namespace cob::db {
+class Connection;
+class ClientDataSet;
+}  // namespace cob::db
+
+namespace cob::retorno {
+class RegistroRetorno;
+}
+
+namespace cob::retorno_ui {
+
+class LogRetorno;
+class TF_ArquivoRetorno;
+
+// A control's enabling as the screen computes it (the view mirrors it).
+struct EstadoControle {
+    bool Enabled = false;
+    bool Visible = true;
+};
+
+// "Layout do Arquivo": 0 "CNAB240 Febraban", 1 "CNAB 400", 2 "CNAB 444",
+// 3 "CNAB240 Autbank"; the index is the account's LAYOUT_RETORNO.
+struct TRadioGroup {
+    int ItemIndex = -1;
+    bool Enabled = false;
+};
+
+class TF_ArquivoRetornoDetalhe : public retorno::ContextoImportacao {
+public:
+    // Finds one of the library's own exports by name (nullptr when it is not
+    // one); in the library this is the export table's lookup.
+    using ExportResolver = std::function<void*(std::string_view)>;
+
+    // `registro` is the return register whose current row is the return shown.
+    TF_ArquivoRetornoDetalhe(db::Connection& connection, Ui& ui, TF_ArquivoRetorno& registro);
+    ~TF_ArquivoRetornoDetalhe() override;
+    TF_ArquivoRetornoDetalhe(const TF_ArquivoRetornoDetalhe&) = delete;
+    TF_ArquivoRetornoDetalhe& operator=(const TF_ArquivoRetornoDetalhe&) = delete;
+
+    // --- context ---------------------------------------------------------
+    db::Connection& connection() { return connection_; }
+    Ui& ui() override { return ui_; }
+    TF_ArquivoRetorno& registro() { return registro_; }
+
+    // --- form state --------------------------------------------------------
+    double codigo_banco = 0;
+    std::string ArquivoImportado;
+    int processou = 0;
+    int utiliza_cobrebemx = 0;
+    bool validandoColunaGrid = false;
+    double SeqConta = 0;
+    double SequencialContaCorrente() const { return FSequencialContaCorrente; }
+    void setSequencialContaCorrente(double v) { FSequencialContaCorrente = v; }
+    TRadioGroup rgLayout;
+    std::string nomeContaCorrente;  // the account name label
+
+    // Buttons and fields whose enabling the screen decides.
+    EstadoControle B_ImportarArquivo;
+    EstadoControle B_ProcessarRetorno;
+    EstadoControle B_Corrige;
+    EstadoControle B_Detalhes;
+    EstadoControle B_Excluir;
+    EstadoControle B_Grava;
+    EstadoControle DBEContaCorrente;  // the account field and its lookup
+    bool progressoVisivel = false;     // the import progress bar
+
+    // --- datasets ------------------------------------------------------------
+    // The return record (ZELTA_FIN.ARQUIVO_RETORNO lines of the return).
+    db::ClientDataSet& cdsRetorno();
+    retorno::RegistroRetorno& registroRetorno() { return *retorno_; }
+    // The processing log (cdsLog, cdsLogItem, cdsErros).
+    LogRetorno& log() { return *log_; }
+    // Number of lines of the return.
+    int quantidadeLinhas();
+
+    // --- lookup services used by the importers ------------------------------
+    retorno::ServicosRetorno& servicos() override { return *servicos_; }
+    int ExibeMensagem(const std::string& Msg, retorno::TtipoMensagem tipoMensagem);
+    bool NomeArquivoPadraoBanco(double CodigoBanco, const std::string& NomeArquivo);
+    std::string BuscaRetornoCobrancaConta(double codigo_banco_, double conta, double& seqConta);
+
+    // --- importer context (the frame reads the screen through these) ---------
+    std::string arquivoImportado() override { return ArquivoImportado; }
+    int layoutEscolhido() override { return rgLayout.ItemIndex; }
+    double codigoBancoRetorno() override;
+    retorno::DestinoRetorno& registroLinhas() override;
+    void passoProgresso() override;
+    void inicioProgresso(int maximo) override;
+    int anoReferencia() override { return anoReferenciaDatas; }
+    // Two-digit years of the file are windowed on this year (0: the current year).
+    int anoReferenciaDatas = 0;
+
+    // --- actions ---------------------------------------------------------------
+    // Showing the screen for the register's current row.
+    void FormShow();
+    // The account field's exit handling (also the lookup's click).
+    void DBEContaCorrenteExit();
+    // "&Importar Arquivo".
+    void B_ImportarArquivoClick();
+    // Chooses the importer for the bank or the account and calls it.
+    void ImportaArquivoRetorno();
+    // Through the CobreBemX component (not available on this platform: it
+    // reports so and imports nothing).
+    void ImportaArquivoCobreBemX();
+    // Remittance type of the return's account ("SM", "PM", "PA", ...).
+    std::string TipoRemessaConta();
+    // The account key of a number in the company and bank; refuses unknown
+    // and ambiguous numbers (box, then silent abort).
+    double ChaveContaPorNumero(int empresa, int banco, double numeroConta);
+    std::string AtualizaPainelTipoRemessa(double sequencialConta);
+    // The PlugBoleto import ("PM"/"PA" accounts) installs itself here.
+    std::function<void()> importaPlugBoleto;
+    // Recomputes the enabling of the buttons after an import.
+    void atualizaBotoesAposImportacao();
+
+    // The library's own exports, looked up by importer name.
+    ExportResolver resolverExport;
+    // "&Processar Retorno": clicked when the user answers Yes to "Deseja
+    // processar o retorno?" (the processing run installs itself here).
+    std::function<void()> B_ProcessarRetornoClick;
+
+    // While the screen calls an importer itself, the importer's error is kept
+    // here instead of being shown at the export boundary, and rethrown by the
+    // screen (a silent abort stays silent).
+    bool chamandoImportador() const { return chamandoImportador_; }
+    void guardaErroImportador(std::exception_ptr e) { erroImportador_ = std::move(e); }
+
+    // Runs the registered layout `nomeLayout` on this screen (what the
+    // importer exports do).
+    void executaImportador(std::string_view nomeLayout);
+
+private:
+    void postaRegistroSeEditando();
+    void reabreRetorno();
+    void abreBanco();
+    void recalculaBotoes();
+    // The importer for the return's bank or account: its export's address.
+    void* localizaImportador();
+
+    // The bank of the return (qryBanco).
+    std::string bancoRetornoCobrancaEletronica_;
+    int bancoRetornoCobrancaConta_ = 0;
+    int bancoUtilizaCobreBemX_ = 0;
+
+    db::Connection& connection_;
+    Ui& ui_;
+    TF_ArquivoRetorno& registro_;
+    double FSequencialContaCorrente = 0;
+    std::unique_ptr<retorno::RegistroRetorno> retorno_;
+    std::unique_ptr<retorno::ServicosRetorno> servicos_;
+    std::unique_ptr<LogRetorno> log_;
+    bool chamandoImportador_ = false;
+    std::exception_ptr erroImportador_;
+};
+
+}  // namespace cob::retorno_ui

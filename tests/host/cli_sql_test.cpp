@@ -1,0 +1,70 @@
+// The cobranca command's sql and exports commands, run as a user runs them.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "data_module/stand_in.h"
+#include "host/export_table.h"
+
+using cob::testing_support::StandIn;
+
+namespace {
+
+struct CommandResult {
+    int status;
+    std::string out;
+};
+
+CommandResult cobranca(const std::string& args) {
+    std::string cmd = std::string(COBRANCA_BINARY_DIR) + "/cobranca " + args + " 2>/dev/null";
+    CommandResult r{-1, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+}  // namespace
+
+TEST(CobrancaSql, PreparesTheSessionWithTheGivenCompany) {
+    StandIn db(true);
+    CommandResult r = cobranca("sql --empresa 12 --banco-dados " + db.serverName() +
+                     " \"select ZELTA.PKG_ZELTA.Get_Empresa EMPRESA from dual\"");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "EMPRESA\n-------\n12\n(1 linha)\n");
+
+    r = cobranca("sql --banco-dados " + db.serverName() +
+                 " \"select :NOME NOME, :VALOR VALOR from dual\" --param \"NOME=O'Hara\" --param VALOR=1234,56 --json");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto rows = nlohmann::json::parse(r.out);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["NOME"], "O'Hara");
+    EXPECT_DOUBLE_EQ(rows[0]["VALOR"].get<double>(), 1234.56);
+}
+
+TEST(CobrancaSql, ErrorsEndWithAFailureStatus) {
+    StandIn db;
+    EXPECT_EQ(cobranca("sql --banco-dados " + db.serverName() + " \"select NADA from dual\"").status, 1);
+    EXPECT_EQ(cobranca("sql --banco-dados sqlite:" + db.file("nada/nada.db") + " \"select 1 from dual\"").status, 1);
+}
+
+TEST(CobrancaExports, ListsEveryEntryAndWhichAreBuilt) {
+    CommandResult r = cobranca("exports --json");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto list = nlohmann::json::parse(r.out);
+    auto table = cob::host::exportTable();
+    ASSERT_EQ(list.size(), table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(list[i]["ordinal"], table[i].ordinal);
+        EXPECT_EQ(list[i]["nome"], table[i].name);
+        EXPECT_EQ(list[i]["construida"].get<bool>(), table[i].address != nullptr) << table[i].name;
+    }
+}

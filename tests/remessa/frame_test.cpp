@@ -1,0 +1,232 @@
+// The record engine, the generation frame and the remittance contract: what
+// the golden files do not show (tables tile their records, errors reach the
+// user with their own text, nothing half-written is left behind).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/errors.h"
+#include "core/headless_ui.h"
+#include "core/ui.h"
+#include "host/export_table.h"
+#include "remessa/frame.h"
+#include "remessa/geradores.h"
+#include "remessa/linha.h"
+#include "remessa/record_engine.h"
+
+namespace fs = std::filesystem;
+using namespace cob::remessa;
+
+namespace {
+
+TEST(TabelasDeRegistro, CobremCadaRegistroExatamente) {
+    int tabelas = 0;
+    for (const Gerador& g : geradores()) {
+        for (const TabelaDeRegistro& t : g.tabelas) {
+            ++tabelas;
+            const auto problema = verificaCobertura(t.tabela, t.largura);
+            EXPECT_FALSE(problema.has_value()) << g.nome << ", " << t.nome << ": " << problema.value_or("");
+        }
+    }
+    EXPECT_GE(tabelas, 13 * 3);
+}
+
+TEST(TabelasDeRegistro, VerificacaoApontaLacunaSobreposicaoETamanho) {
+    struct Caso {
+        Tabela tabela;
+        const char* problema;
+    };
+    const Caso casos[] = {
+        {{{1, 2, 'X', brancos()}, {4, 5, 'X', brancos()}}, "lacuna de 3 a 3"},
+        {{{1, 3, 'X', brancos()}, {3, 5, 'X', brancos()}}, "campo 3-5 sobrepõe a posição 3"},
+        {{{1, 4, 'X', brancos()}}, "o registro termina na posição 4, não em 5"},
+        {{{1, 5, 'X', literal("ABC")}}, "literal \"ABC\" não tem o tamanho do campo 1-5"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(verificaCobertura(c.tabela, 5).value_or("ok"), c.problema);
+}
+
+TEST(TabelasDeRegistro, DerivarTrocaSoAFaixaPedidaERecusaCampoCruzado) {
+    const Tabela base = {{1, 1, '9', literal("1")}, {2, 3, 'X', literal("AB")}, {4, 5, '9', literal("00")}};
+    const Tabela t = deriva(base, {{2, 3, 'X', literal("CD")}});
+    const std::vector<std::string> esperado = {"1", "CD", "00"};
+    ASSERT_EQ(t.size(), 3u);
+    for (std::size_t i = 0; i < t.size(); ++i) EXPECT_EQ(t[i].fonte.texto, esperado[i]);
+    EXPECT_THROW(deriva(base, {{3, 4, 'X', literal("XY")}}), std::logic_error);
+}
+
+// The writer takes a shortcut for ASCII values; it must give what the text
+// routines give, step by step.
+TEST(TabelasDeRegistro, PassosDoEscritorIguaisAsRotinasDeTexto) {
+    const std::vector<std::string> textos = {"", "  abc d'e\"f  ", "1234567", "  123 ", "ção ã", "x\ty", "D'Ávila  "};
+    const std::vector<std::vector<Passo>> passos = {
+        {N(6)}, {A(5)}, {upper, fold, A(8)}, {upper, A(8), fold}, {apara, A(3)},
+        {primeiros(4), upper, S(6), fold}, {Z(9)}, {primeiros(2), Z(2)}, {S(1)},
+    };
+    const std::unordered_map<std::string, std::string> valores;
+    for (const auto& t : textos) {
+        TMemQuery q({{{"C", Valor(t)}}});
+        const Linha l(q, "q");
+        for (const auto& p : passos) {
+            const Tabela tabela = {{1, 1, 'X', coluna("C", p)}};
+            EXPECT_EQ(montaRegistro(tabela, Contexto{l, valores, 0}), aplica(t, p)) << "texto [" << t << "]";
+        }
+    }
+}
+
+TEST(Dinheiro, CentavosArredondamParaOMaisProximo) {
+    EXPECT_EQ(inteiroEmDigitos(0.29 * 100), "29");  // 28.999999999999996
+    EXPECT_EQ(inteiroEmDigitos(1.005 * 1000), "1005");
+    EXPECT_EQ(inteiroEmDigitos(150.0 + 25.0), "175");
+}
+
+TEST(Linha, LeTextoNumeroInteiroENulo) {
+    TMemQuery q({{{"A", Valor("12,5")}, {"B", Valor(7.0)}, {"C", Valor()}, {"D", Valor("abc")}, {"E", Valor(" 42 ")}}});
+    const Linha l(q, "qryRemessaCNAB400");
+    EXPECT_DOUBLE_EQ(l.numero("A"), 12.5);
+    EXPECT_EQ(l.texto("B"), "7");
+    EXPECT_EQ(l.texto("C"), "");
+    EXPECT_TRUE(l.nulo("C"));
+    EXPECT_EQ(l.numero("C"), 0.0);
+    EXPECT_EQ(l.inteiro("E"), 42);
+    EXPECT_EQ(l.texto("b"), "7");  // names compare case-insensitively
+    try {
+        l.numero("D");
+        FAIL();
+    } catch (const cob::UserError& e) {
+        EXPECT_STREQ(e.what(), "Campo 'D' de qryRemessaCNAB400: 'abc' não é um número válido.");
+    }
+    try {
+        l.texto("NOSSO_NUMERO");
+        FAIL();
+    } catch (const cob::UserError& e) {
+        EXPECT_STREQ(e.what(), "Campo 'NOSSO_NUMERO' não encontrado em qryRemessaCNAB400.");
+    }
+}
+
+// A whole Bradesco row; tests change what they need.
+LinhaDados linhaBradesco() {
+    LinhaDados l;
+    for (const char* c : {"CODIGO_EMPRESA_BANCO", "NOME_EMPRESA", "DATA_REMESSA", "NUMERO_REMESSA", "CARTEIRA_IMPRESSAO",
+                          "PREFIXO_AGENCIA", "CONTA_CORRENTE", "DIGITO_CONTA_CORRENTE", "SEU_NUMERO", "NOSSO_NUMERO",
+                          "CODIGO_INSTRUCAO_COBRANCA", "NUMERO_TITULO", "DATA_VENCIMENTO", "VALOR", "ESPECIE_BOLETO",
+                          "ACEITE_COBRANCA", "DATA_EMISSAO", "INSTRUCAO_1", "INSTRUCAO_2", "VALOR_MORA_DIARIA",
+                          "DATA_DESCONTO", "TIPO_INSCRICAO_CLIENTE", "CPF_CNPJ_CLIENTE", "RAZAO_SOCIAL_CLIENTE",
+                          "ENDERECO_CLIENTE", "CIDADE_CLIENTE", "UF_CLIENTE", "CEP_CLIENTE", "SACADOR_AVALISTA",
+                          "SEQUENCIAL_LINHA", "TOTAL_LINHAS", "CHAVE_ACESSO_NFE"})
+        l[c] = Valor("1");
+    for (const char* c : {"PORCENTAGEM_MULTA_CHAR", "IMPRIME_BOLETO", "VALOR_DESCONTO", "VALOR_ABATIMENTO",
+                          "POSSUE_APENAS_INST_ABATIMENTO", "TIPO_COBRANCA", "IMPRIME_SACADOR_AVALISTA", "LAYOUT_REMESSA"})
+        l[c] = Valor("0");
+    return l;
+}
+
+struct Execucao {
+    cob::HeadlessUi ui;
+    std::string arquivo;
+    std::string bytes;
+};
+
+// Runs an export the way a host does, with the rows and index given.
+Execucao executa(const std::string& layout, TMemQuery& linhas, int indice = 1, std::string arquivo = {}) {
+    Execucao e;
+    e.arquivo = arquivo.empty() ? (fs::path(::testing::TempDir()) / ("frame_" + layout + ".rem")).string() : arquivo;
+    fs::remove(e.arquivo);
+    TF_ArquivoRemessaDetalhe tela;
+    tela.NomeArquivoRemessa = e.arquivo;
+    tela.rgLayout.ItemIndex = indice;
+    tela.qryRemessaCNAB400 = &linhas;
+    TF_ArquivoRemessaDetalhe* variavel = &tela;
+    using Export = void (*)(TF_ArquivoRemessaDetalhe**);
+    auto gera = reinterpret_cast<Export>(cob::host::findExport("ex_gera_remessa_cobranca_" + layout));
+    EXPECT_NE(gera, nullptr);
+    {
+        cob::ScopedUi escopo(e.ui);
+        if (gera) gera(&variavel);
+    }
+    std::ifstream in(e.arquivo, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    e.bytes = s.str();
+    return e;
+}
+
+int linhas(const std::string& bytes) { return static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')); }
+
+TEST(Frame, ColunaAusenteMostraONomeENaoDeixaRegistroPelaMetade) {
+    LinhaDados incompleta = linhaBradesco();
+    incompleta.erase("NOSSO_NUMERO");
+    TMemQuery q({linhaBradesco(), incompleta});
+    const Execucao e = executa("bradesco", q);
+    EXPECT_EQ(e.ui.texts(), std::vector<std::string>{"Campo 'NOSSO_NUMERO' não encontrado em qryRemessaCNAB400."});
+    EXPECT_EQ(e.ui.count(cob::MsgIcon::Error), 1);
+    // header and the first detail, each whole; nothing of the second row
+    EXPECT_EQ(e.bytes.size(), 2u * 402u);
+    EXPECT_EQ(linhas(e.bytes), 2);
+}
+
+TEST(Frame, TextoQueNaoENumeroOndeOLayoutLeNumeroEUmErro) {
+    LinhaDados l = linhaBradesco();
+    l["PORCENTAGEM_MULTA_CHAR"] = Valor("2%");
+    TMemQuery q({l});
+    const Execucao e = executa("bradesco", q);
+    EXPECT_EQ(e.ui.texts(),
+              std::vector<std::string>{"Campo 'PORCENTAGEM_MULTA_CHAR' de qryRemessaCNAB400: '2%' não é um número válido."});
+    EXPECT_EQ(linhas(e.bytes), 1);  // the header only
+}
+
+TEST(Frame, ArquivoQueNaoPodeSerCriadoChegaAoUsuarioSemQuebrar) {
+    TMemQuery q({linhaBradesco()});
+    const std::string caminho = (fs::path(::testing::TempDir()) / "nao_existe" / "sub" / "x.rem").string();
+    const Execucao e = executa("bradesco", q, 1, caminho);
+    ASSERT_EQ(e.ui.boxes.size(), 1u);
+    EXPECT_EQ(e.ui.boxes[0].icon, cob::MsgIcon::Error);
+    EXPECT_FALSE(fs::exists(caminho));
+}
+
+TEST(Frame, IndiceNaoSuportadoSobrescreveArquivoAnteriorComArquivoVazio) {
+    TMemQuery q({linhaBradesco()});
+    const std::string caminho = (fs::path(::testing::TempDir()) / "frame_sobrescreve.rem").string();
+    std::ofstream(caminho) << "conteudo antigo";
+    TF_ArquivoRemessaDetalhe tela;
+    tela.NomeArquivoRemessa = caminho;
+    tela.rgLayout.ItemIndex = 3;
+    tela.qryRemessaCNAB400 = &q;
+    cob::HeadlessUi ui;
+    geraRemessaPorNome("bradesco", std::vector<TF_ArquivoRemessaDetalhe*>{&tela}.data(), ui);
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{"Layout não disponível para o Banco Bradesco."});
+    EXPECT_EQ(fs::file_size(caminho), 0u);
+}
+
+TEST(Frame, TelaAusenteOuSemConsultaEUmErroMostrado) {
+    using Export = void (*)(TF_ArquivoRemessaDetalhe**);
+    auto gera = reinterpret_cast<Export>(cob::host::findExport("ex_gera_remessa_cobranca_cnab240"));
+    ASSERT_NE(gera, nullptr);
+    cob::HeadlessUi ui;
+    cob::ScopedUi escopo(ui);
+    gera(nullptr);
+    TF_ArquivoRemessaDetalhe* vazia = nullptr;
+    gera(&vazia);
+    TF_ArquivoRemessaDetalhe semConsulta;
+    semConsulta.NomeArquivoRemessa = (fs::path(::testing::TempDir()) / "frame_sem_consulta.rem").string();
+    fs::remove(semConsulta.NomeArquivoRemessa);
+    TF_ArquivoRemessaDetalhe* variavel = &semConsulta;
+    gera(&variavel);
+    EXPECT_EQ(ui.texts(), (std::vector<std::string>{"Tela de remessa não informada.", "Tela de remessa não informada.",
+                                                    "A tela de remessa não informou qryRemessaCNAB400."}));
+    EXPECT_FALSE(fs::exists(semConsulta.NomeArquivoRemessa));
+}
+
+TEST(Frame, Tipo7SemConsultaDoAvalistaEUmErroClaro) {
+    TMemQuery q({linhaBradesco()});
+    const Execucao e = executa("bradesco_sacador_registro7", q);
+    EXPECT_EQ(e.ui.texts(), std::vector<std::string>{"A tela de remessa não informou Q_BradescoRegistro7."});
+}
+
+TEST(Frame, CadaLayoutTemSeuExport) {
+    for (const Gerador& g : geradores())
+        EXPECT_NE(cob::host::findExport("ex_gera_remessa_cobranca_" + g.nome), nullptr) << g.nome;
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// Every remittance layout against its golden files: for each folder
+// tests/data/remessa/<layout>/ and each case <case>.json there (the rows, in the
+// format of `cobranca remessa --linhas`), the export
+// ex_gera_remessa_cobranca_<layout> must write exactly <case>.rem. An optional
+// <case>.caso.json gives the layout index ("rgLayout", default 1) and the
+// message boxes expected ("mensagens", default none).
+//
+// COBRANCA_UPDATE_GOLDEN=1 rewrites the .rem files from the generators' output
+// (review the diff!). A missing .rem is a failure, never written silently.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "core/headless_ui.h"
+#include "core/ui.h"
+#include "core/win1252.h"
+#include "host/export_table.h"
+#include "remessa/entrada_remessa.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CasoGolden {
+    std::string layout;
+    fs::path entrada;  // <case>.json
+
+    fs::path esperado() const { return fs::path(entrada).replace_extension(".rem"); }
+    fs::path opcoes() const { return fs::path(entrada).replace_extension(".caso.json"); }
+    std::string nome() const { return layout + "_" + entrada.stem().string(); }
+};
+
+void PrintTo(const CasoGolden& caso, std::ostream* os) { *os << caso.nome(); }
+
+std::vector<CasoGolden> casos() {
+    std::vector<CasoGolden> v;
+    const fs::path raiz = fs::path(COBRANCA_TEST_DATA) / "remessa";
+    for (const auto& dir : fs::directory_iterator(raiz)) {
+        if (!dir.is_directory()) continue;
+        for (const auto& f : fs::directory_iterator(dir.path())) {
+            const std::string nome = f.path().filename().string();
+            if (f.path().extension() != ".json" || nome.ends_with(".caso.json")) continue;
+            v.push_back({dir.path().filename().string(), f.path()});
+        }
+    }
+    std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.nome() < b.nome(); });
+    return v;
+}
+
+std::string leArquivo(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The first differing line, for a readable failure.
+std::string diferenca(const std::string& obtido, const std::string& esperado) {
+    std::istringstream a(obtido), b(esperado);
+    std::string la, lb;
+    for (int n = 1;; ++n) {
+        const bool ha = static_cast<bool>(std::getline(a, la)), hb = static_cast<bool>(std::getline(b, lb));
+        if (!ha && !hb) return "mesmas linhas (diferença no fim do arquivo)";
+        if (la != lb || ha != hb) {
+            std::size_t col = 0;
+            while (col < la.size() && col < lb.size() && la[col] == lb[col]) ++col;
+            return "linha " + std::to_string(n) + ", posição " + std::to_string(col + 1) + "\nobtido:   " +
+                   cob::win1252ToUtf8(la) + "\nesperado: " + cob::win1252ToUtf8(lb);
+        }
+    }
+}
+
+class Golden : public ::testing::TestWithParam<CasoGolden> {};
+
+TEST_P(Golden, GeraOsBytesEsperados) {
+    const CasoGolden& caso = GetParam();
+    int indice = 1;
+    std::vector<std::string> mensagens;
+    if (fs::exists(caso.opcoes())) {
+        const auto j = nlohmann::json::parse(leArquivo(caso.opcoes()));
+        indice = j.value("rgLayout", 1);
+        mensagens = j.value("mensagens", std::vector<std::string>{});
+    }
+
+    auto entrada = cob::remessa::carregaArquivoRemessa(caso.entrada.string());
+    const fs::path saida = fs::path(::testing::TempDir()) / (caso.nome() + ".rem");
+    fs::remove(saida);
+    entrada->tela.NomeArquivoRemessa = saida.string();
+    entrada->tela.rgLayout.ItemIndex = indice;
+
+    using Export = void (*)(cob::remessa::TF_ArquivoRemessaDetalhe**);
+    auto gera = reinterpret_cast<Export>(cob::host::findExport("ex_gera_remessa_cobranca_" + caso.layout));
+    ASSERT_NE(gera, nullptr) << "export de " << caso.layout << " não construído";
+
+    cob::HeadlessUi ui;
+    {
+        cob::ScopedUi escopo(ui);
+        cob::remessa::TF_ArquivoRemessaDetalhe* tela = &entrada->tela;
+        gera(&tela);
+    }
+    EXPECT_EQ(ui.texts(), mensagens);
+    for (const auto& box : ui.boxes) EXPECT_EQ(box.caption, ".:: Erro ::.");
+
+    ASSERT_TRUE(fs::exists(saida)) << "o arquivo não foi criado";
+    const std::string obtido = leArquivo(saida);
+    const char* atualiza = std::getenv("COBRANCA_UPDATE_GOLDEN");
+    if (atualiza && std::string(atualiza) == "1") {
+        std::ofstream(caso.esperado(), std::ios::binary) << obtido;
+        GTEST_SKIP() << "golden atualizado: " << caso.esperado();
+    }
+    ASSERT_TRUE(fs::exists(caso.esperado())) << "falta o arquivo esperado " << caso.esperado();
+    const std::string esperado = leArquivo(caso.esperado());
+    EXPECT_TRUE(obtido == esperado) << diferenca(obtido, esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Remessa, Golden, ::testing::ValuesIn(casos()),
+                         [](const ::testing::TestParamInfo<CasoGolden>& info) { return info.param.nome(); });
+
+}  // namespace

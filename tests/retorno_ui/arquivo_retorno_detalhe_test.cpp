@@ -1,0 +1,248 @@
+// The detail screen's import road, headless, against the stand-in with its
+// demonstration data and the library's own export table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/errors.h"
+#include "core/headless_ui.h"
+#include "db/client_dataset.h"
+#include "db/connection.h"
+#include "host/export_table.h"
+#include "hostdb/host_database.h"
+#include "retorno_ui/arquivo_retorno.h"
+#include "retorno_ui/arquivo_retorno_detalhe.h"
+#include "retorno_ui/log_retorno.h"
+
+namespace cob::retorno_ui {
+namespace {
+
+const std::string kRetornoBradesco = std::string(COBRANCA_TEST_DATA) + "/retorno/bradesco/CB151226.RET";
+
+class TelaRetorno : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pasta = (std::filesystem::temp_directory_path() / "cobranca-tela-XXXXXX").string();
+        if (!::mkdtemp(pasta.data())) throw std::runtime_error("mkdtemp failed");
+        pasta_ = pasta;
+        ::setenv("COBRANCA_CONFIG", (pasta_ / "cobranca.conf").c_str(), 1);
+        hostdb::install();
+        hostdb::createHostDatabase((pasta_ / "host.db").string(), true, true, "SENHADATELADERETORNO012345678");
+        c_.setParam("SERVER NAME", "sqlite:" + (pasta_ / "host.db").string());
+        c_.open();
+        registro_ = std::make_unique<TF_ArquivoRetorno>(c_, ui_);
+        tela_ = std::make_unique<TF_ArquivoRetornoDetalhe>(c_, ui_, *registro_);
+        tela_->resolverExport = [](std::string_view nome) { return host::findExport(nome); };
+        tela_->anoReferenciaDatas = 2026;
+        std::filesystem::copy_file(kRetornoBradesco, pasta_ / "CB151226.RET");
+        arquivo_ = (pasta_ / "CB151226.RET").string();
+    }
+    void TearDown() override {
+        tela_.reset();
+        registro_.reset();
+        c_.close();
+        std::error_code ec;
+        std::filesystem::remove_all(pasta_, ec);
+    }
+
+    // Novo in the register, the account typed in the header, the screen shown.
+    void novoRetorno(double empresa, double banco, double conta) {
+        registro_->empresaSelecionada = empresa;
+        registro_->nedtCodBanco = banco;
+        registro_->DataInicial = registro_->DataFinal = DateTime::today();
+        ASSERT_TRUE(registro_->NovoRetorno());
+        if (conta != 0) registro_->Main_CDS().setValue("NUMERO_CONTA", conta);
+        tela_->FormShow();
+    }
+
+    void importa(const std::string& caminho) {
+        ui_.openFiles.push_back(caminho);
+        tela_->B_ImportarArquivoClick();
+    }
+
+    double retorno() { return registro_->Main_CDS().asFloat("SEQUENCIAL_RETORNO"); }
+    double contar(const std::string& sql) {
+        db::Query q(c_);
+        q.setSql(sql);
+        q.param("R").setFloat(retorno());
+        q.open();
+        return q.field(0).toDouble();
+    }
+    double linhasGravadas() {
+        return contar("SELECT COUNT(*) FROM ZELTA_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R");
+    }
+    double logs() { return contar("SELECT COUNT(*) FROM ZELTA_FIN.LOG_RETORNO WHERE SEQUENCIAL_RETORNO = :R"); }
+    bool mostrou(const std::string& texto) {
+        const auto t = ui_.texts();
+        return std::find(t.begin(), t.end(), texto) != t.end();
+    }
+
+    std::filesystem::path pasta_;
+    std::string arquivo_;
+    db::Connection c_;
+    HeadlessUi ui_;
+    std::unique_ptr<TF_ArquivoRetorno> registro_;
+    std::unique_ptr<TF_ArquivoRetornoDetalhe> tela_;
+};
+
+TEST_F(TelaRetorno, NewReturnForAnUnknownBankIsRefused) {
+    registro_->empresaSelecionada = 1;
+    registro_->nedtCodBanco = 999;
+    EXPECT_FALSE(registro_->NovoRetorno());
+    ASSERT_EQ(ui_.boxes.size(), 1u);
+    EXPECT_EQ(ui_.boxes[0].text,
+              "O Banco informado (999) não foi localizado !\r\rInforme um Banco válido para processar um novo retorno.");
+    EXPECT_EQ(ui_.boxes[0].caption, ".:: Advertência ::.");
+}
+
+TEST_F(TelaRetorno, NewReturnIsStoredWithItsAccountAndADotForTheFileName) {
+    novoRetorno(1, 237, 12345);
+    EXPECT_EQ(tela_->codigo_banco, 237);
+    EXPECT_EQ(tela_->SequencialContaCorrente(), 1);
+    EXPECT_EQ(tela_->rgLayout.ItemIndex, 1);
+    EXPECT_EQ(tela_->nomeContaCorrente, "Bradesco Cobrança Serra Azul");
+    db::Query q(c_);
+    q.setSql("SELECT CODIGO_BANCO, CODIGO_EMPRESA, NOME_ARQUIVO, SEQUENCIAL_CONTA_CORRENTE, EXCLUIDO "
+             "FROM ZELTA_FIN.RETORNO WHERE SEQUENCIAL_RETORNO = :R");
+    q.param("R").setFloat(retorno());
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.field("CODIGO_BANCO").toDouble(), 237);
+    EXPECT_EQ(q.field("CODIGO_EMPRESA").toDouble(), 1);
+    EXPECT_EQ(q.field("NOME_ARQUIVO").toString(), ".");
+    EXPECT_EQ(q.field("SEQUENCIAL_CONTA_CORRENTE").toDouble(), 1);
+    EXPECT_EQ(q.field("EXCLUIDO").toDouble(), 0);
+}
+
+TEST_F(TelaRetorno, ImportStoresTheLinesWritesTheLogAndOffersProcessing) {
+    novoRetorno(1, 237, 12345);
+    bool processou = false;
+    tela_->B_ProcessarRetornoClick = [&] { processou = true; };
+    importa(arquivo_);
+    EXPECT_EQ(linhasGravadas(), 6);
+    EXPECT_EQ(tela_->quantidadeLinhas(), 6);
+    EXPECT_EQ(tela_->ArquivoImportado, arquivo_);
+    EXPECT_EQ(logs(), 1);
+    EXPECT_EQ(tela_->log().arquivo(), arquivo_);
+    EXPECT_TRUE(mostrou("Processo de Importação de títulos do Arquivo concluído!"));
+    ASSERT_FALSE(ui_.boxes.empty());
+    EXPECT_EQ(ui_.boxes.back().text, "Deseja processar o retorno?");
+    EXPECT_FALSE(processou);  // answered No
+    EXPECT_TRUE(tela_->B_ProcessarRetorno.Enabled);
+    EXPECT_TRUE(tela_->B_Excluir.Enabled);
+    EXPECT_FALSE(tela_->DBEContaCorrente.Enabled);
+    EXPECT_EQ(registro_->DiretorioRetorno, pasta_.string());
+    EXPECT_EQ(ui_.progressSteps, 8);
+    EXPECT_FALSE(ui_.progressVisible);
+
+    // Yes to the closing question clicks "Processar Retorno".
+    ui_.answers = {AnsYes, AnsOk, AnsYes};  // overwrite, the closing box, process
+    importa(arquivo_);
+    EXPECT_TRUE(processou);
+    EXPECT_EQ(linhasGravadas(), 6);
+    EXPECT_EQ(logs(), 1);  // the log row is rewritten, not added
+}
+
+TEST_F(TelaRetorno, OverwriteQuestionAndCancelledDialogKeepTheLines) {
+    novoRetorno(1, 237, 12345);
+    importa(arquivo_);
+    ASSERT_EQ(linhasGravadas(), 6);
+    ui_.boxes.clear();
+    ui_.answers = {AnsNo};
+    tela_->B_ImportarArquivoClick();
+    EXPECT_EQ(ui_.boxes[0].text,
+              "Deseja realmente sobrepor os registros já carregados?\r\rOBS: TODOS OS REGISTROS DESSE RETORNO SERÃO "
+              "APAGADOS!");
+    EXPECT_EQ(ui_.boxes.size(), 1u);
+    EXPECT_EQ(linhasGravadas(), 6);
+
+    ui_.boxes.clear();
+    ui_.answers = {AnsYes};
+    ui_.openFiles.push_back(std::nullopt);  // cancelled
+    tela_->B_ImportarArquivoClick();
+    EXPECT_EQ(linhasGravadas(), 6);
+    EXPECT_EQ(ui_.boxes.back().text, "Deseja processar o retorno?");
+}
+
+TEST_F(TelaRetorno, AnImporterThatIsNotAnExportKeepsTheLines) {
+    novoRetorno(1, 237, 12345);
+    importa(arquivo_);
+    ASSERT_EQ(linhasGravadas(), 6);
+    c_.execute("UPDATE ZELTA_FIN.BANCO SET RETORNO_COBRANCA_ELETRONICA = 'ex_importa_retorno_cobranca_inexistente' "
+               "WHERE CODIGO_BANCO = 237");
+    tela_->FormShow();
+    ui_.boxes.clear();
+    ui_.answers = {AnsYes};
+    importa(arquivo_);
+    EXPECT_TRUE(mostrou("Não foi possível Importar os títulos do arquivo retorno!"));
+    EXPECT_FALSE(mostrou("Processo de Importação de títulos do Arquivo concluído!"));
+    EXPECT_EQ(linhasGravadas(), 6);  // kept: nothing could replace them
+}
+
+TEST_F(TelaRetorno, AnEmptyRoutineNameIsRefusedBeforeAnythingIsDeleted) {
+    c_.execute("UPDATE ZELTA_FIN.BANCO SET RETORNO_COBRANCA_ELETRONICA = NULL WHERE CODIGO_BANCO = 237");
+    novoRetorno(1, 237, 12345);
+    importa(arquivo_);
+    EXPECT_TRUE(mostrou("Não foi possível Importar os títulos do arquivo retorno!"));
+    EXPECT_EQ(linhasGravadas(), 0);
+    EXPECT_EQ(logs(), 0);
+}
+
+TEST_F(TelaRetorno, TheAccountsRoutineWinsOverTheBanks) {
+    c_.execute("UPDATE ZELTA_FIN.BANCO SET RETORNO_COBRANCA_ELETRONICA = 'nao_existe' WHERE CODIGO_BANCO = 237");
+    c_.execute("UPDATE ZELTA_FIN.CONTA_CORRENTE SET RETORNO_COBRANCA_ELETRONICA = 'ex_importa_retorno_cobranca_athena' "
+               "WHERE SEQUENCIAL_CONTA_CORRENTE = 1");
+    novoRetorno(1, 237, 12345);
+    importa(arquivo_);
+    EXPECT_EQ(linhasGravadas(), 6);
+    EXPECT_EQ(tela_->SeqConta, 1);
+}
+
+TEST_F(TelaRetorno, FileNameOutsideThePatternImportsNothingSilently) {
+    novoRetorno(1, 237, 12345);
+    const auto errado = (pasta_ / "XX151226.RET").string();
+    std::filesystem::copy_file(arquivo_, errado);
+    ui_.openFiles.push_back(errado);
+    EXPECT_THROW(tela_->B_ImportarArquivoClick(), Abort);  // silent: the view shows nothing for it
+    EXPECT_EQ(linhasGravadas(), 0);
+    EXPECT_EQ(logs(), 0);
+    ASSERT_EQ(ui_.boxes.size(), 1u);
+    EXPECT_EQ(ui_.boxes[0].text.rfind("Nome do arquivo fora do padrão para o Banco Bradesco.", 0), 0u);
+}
+
+TEST_F(TelaRetorno, ImportWithoutAnAccountIsRefused) {
+    novoRetorno(1, 237, 0);
+    EXPECT_THROW(tela_->B_ImportarArquivoClick(), Abort);
+    ASSERT_EQ(ui_.boxes.size(), 1u);
+    EXPECT_EQ(ui_.boxes[0].text, "Cota Corrente não informada! Por favor, verifique! ");
+    EXPECT_TRUE(ui_.dialogs.empty());
+}
+
+TEST_F(TelaRetorno, UnknownAccountNumberIsRefused) {
+    registro_->empresaSelecionada = 1;
+    registro_->nedtCodBanco = 237;
+    registro_->DataInicial = registro_->DataFinal = DateTime::today();
+    ASSERT_TRUE(registro_->NovoRetorno());
+    registro_->Main_CDS().setValue("NUMERO_CONTA", 77777.0);
+    EXPECT_THROW(tela_->FormShow(), Abort);
+    EXPECT_EQ(ui_.boxes.back().text, "Não existe uma conta com esse número, por favor, verifique!");
+}
+
+TEST_F(TelaRetorno, TheExportCalledDirectlyShowsItsOwnErrors) {
+    novoRetorno(1, 237, 12345);
+    ScopedUi atual(ui_);  // the boundary shows errors on the library's current Ui
+    tela_->ArquivoImportado = (pasta_ / "CB999999.RET").string();  // no such file
+    TF_ArquivoRetornoDetalhe* variavel = tela_.get();
+    auto* importador = reinterpret_cast<void (*)(void*)>(host::findExport("ex_importa_retorno_cobranca_bradesco"));
+    ASSERT_NE(importador, nullptr);
+    importador(&variavel);  // nothing escapes the export
+    ASSERT_EQ(ui_.boxes.size(), 1u);
+    EXPECT_EQ(ui_.boxes[0].icon, MsgIcon::Error);
+    importador(nullptr);
+    EXPECT_EQ(ui_.boxes.size(), 2u);
+}
+
+}  // namespace
+}  // namespace cob::retorno_ui
