@@ -32,15 +32,21 @@ step "CNAB 240 remittance: $out/remessa_cnab240.rem"
 "$cobranca" remessa cnab240 --layout-arquivo 0 --linhas scripts/demo-data/remessa_cnab240.json --saida "$out/remessa_cnab240.rem"
 wc -l "$out/remessa_cnab240.rem"
 
-step "Importing the Bradesco return scripts/demo-data/retorno_bradesco.ret"
-cp scripts/demo-data/retorno_bradesco.ret "$out/CB151201.RET"
-"$cobranca" retorno importar --arquivo "$out/CB151201.RET" --banco 237 --sim | tee "$out/importacao.txt"
-retorno=$(sed -n 's/^Retorno: *\([0-9][0-9]*\).*/\1/p' "$out/importacao.txt" | head -n 1)
+# The bank's return files are named CBddmmss.RET; the account checks the name.
+step "Importing the Bradesco return scripts/demo-data/retorno_bradesco.ret as $out/CB151226.RET"
+cp scripts/demo-data/retorno_bradesco.ret "$out/CB151226.RET"
+"$cobranca" retorno importar --arquivo "$out/CB151226.RET" --banco 237 --sim | tee "$out/importacao.txt"
+retorno=$(sed -n 's/^Retorno \([0-9][0-9]*\):.*/\1/p' "$out/importacao.txt" | head -n 1)
+
+# The last line settles a title the host does not know: a user ignores such a
+# line on the screen before processing; here the same mark is set directly.
+step "Ignoring the line whose title was not found"
+"$cobranca" sql "UPDATE ZELTA_FIN.ARQUIVO_RETORNO SET EXCLUIDO = 1 WHERE SEQUENCIAL_RETORNO = :RETORNO AND NVL(SEQUENCIAL_TITULO_RECEBER, 0) = 0" --param "RETORNO=$retorno"
 
 step "Processing return $retorno"
 "$cobranca" retorno processar --retorno "$retorno" --sim
 
 step "Titles the return settled"
-"$cobranca" sql "SELECT T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO, T.VALOR, T.DATA_BAIXA FROM ZELTA_FIN.TITULO_RECEBER T WHERE T.DATA_BAIXA IS NOT NULL ORDER BY 1"
+"$cobranca" sql "SELECT T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO, T.VALOR, T.DATA_BAIXA, R.VALOR_PAGO FROM ZELTA_FIN.TITULO_RECEBER T, ZELTA_FIN.ARQUIVO_RETORNO R WHERE R.SEQUENCIAL_RETORNO = :RETORNO AND R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER AND T.DATA_BAIXA IS NOT NULL ORDER BY 1" --param "RETORNO=$retorno"
 
 printf '\nFiles are in %s\n' "$out"

@@ -225,6 +225,10 @@ Backend::Backend(const std::string& path, const ParamList& params) {
     try {
         // Readers never wait for a writer; writers wait for each other (busy timeout).
         sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        // With WAL a commit need not wait for the disk: the database can never be
+        // corrupted, only the last commits can be lost to a power failure. The
+        // import stores every line at once, so a sync per line would dominate it.
+        exec("PRAGMA synchronous = NORMAL");
         exec("PRAGMA case_sensitive_like = ON");  // Oracle's LIKE is case-sensitive
         oracle::registerFunctions(db_, &info_);
         std::vector<std::function<void(sqlite3*)>> inits;
