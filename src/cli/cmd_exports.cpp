@@ -41,12 +41,9 @@ void setupExports(CLI::App& app, GlobalOptions& options) {
     CLI::App* cmd = app.add_subcommand("exports", "lists the library's export table");
     cmd->add_flag("--json", *json, "as a JSON array");
     cmd->callback([&options, json] {
-        try {
-            options.exitCode = runExports(*json);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "cobranca exports: %s\n", e.what());
-            options.exitCode = 1;
-        }
+        runCommand("cobranca exports", options, [&] {
+            return runExports(*json);
+        });
     });
 }
 

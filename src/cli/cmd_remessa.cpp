@@ -79,12 +79,9 @@ void setup(CLI::App& app, GlobalOptions& options) {
         ->check(CLI::Range(0, 3))
         ->capture_default_str();
     cmd->callback([&options, o] {
-        try {
-            options.exitCode = remessa(*o);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "cobranca remessa: %s\n", e.what());
-            options.exitCode = 1;
-        }
+        runCommand("cobranca remessa", options, [&] {
+            return remessa(*o);
+        });
     });
 }
 

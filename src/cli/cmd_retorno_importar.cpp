@@ -222,13 +222,10 @@ void setupImportar(CLI::App& app, GlobalOptions& options) {
     cmd->add_flag("--processar", o->processar, "answer Yes to \"Deseja processar o retorno?\" and process the return");
     cmd->add_flag("--sim", options.sim, "answer Yes to the import's questions");
     cmd->callback([&options, o] {
-        try {
+        runCommand("cobranca retorno importar", options, [&] {
             if (o->retorno <= 0 && o->banco <= 0) throw std::runtime_error("informe --banco ou --retorno");
-            options.exitCode = runImportar(options, *o);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "cobranca retorno importar: %s\n", e.what());
-            options.exitCode = 1;
-        }
+            return runImportar(options, *o);
+        });
     });
 }
 

@@ -139,12 +139,9 @@ void setupProcessar(CLI::App& app, GlobalOptions& options) {
     cmd->add_option("--retorno", o->retorno, "the return's key (SEQUENCIAL_RETORNO)")->required();
     cmd->add_flag("--sim", options.sim, "answer Yes to \"Deseja realmente processar os títulos importados?\"");
     cmd->callback([&options, o] {
-        try {
-            options.exitCode = runProcessar(options, *o);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "cobranca retorno processar: %s\n", e.what());
-            options.exitCode = 1;
-        }
+        runCommand("cobranca retorno processar", options, [&] {
+            return runProcessar(options, *o);
+        });
     });
 }
 

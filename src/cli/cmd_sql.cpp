@@ -166,12 +166,9 @@ void setupSql(CLI::App& app, GlobalOptions& options) {
     cmd->add_flag("--json", sql->json, "rows as a JSON array of objects");
     cmd->add_flag("--texto", sql->texto, "bind every --param as text");
     cmd->callback([&options, sql] {
-        try {
-            options.exitCode = runSql(options, *sql);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "cobranca sql: %s\n", e.what());
-            options.exitCode = 1;
-        }
+        runCommand("cobranca sql", options, [&] {
+            return runSql(options, *sql);
+        });
     });
 }
 

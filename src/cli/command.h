@@ -21,6 +21,10 @@ using CommandSetup = std::function<void(CLI::App& app, GlobalOptions& options)>;
 // Called from a static initialiser in each command's source.
 int registerCommand(CommandSetup setup);
 
+// Runs a command's work and keeps its exit code; an error it raises is printed
+// on standard error, prefixed by the command's name, and gives exit code 1.
+void runCommand(const char* name, GlobalOptions& options, const std::function<int()>& work);
+
 }  // namespace cob::cli
 
 #define COBRANCA_CLI_CONCAT2(a, b) a##b

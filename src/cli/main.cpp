@@ -18,6 +18,15 @@ int registerCommand(CommandSetup setup) {
     return static_cast<int>(commands().size());
 }
 
+void runCommand(const char* name, GlobalOptions& options, const std::function<int()>& work) {
+    try {
+        options.exitCode = work();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", name, e.what());
+        options.exitCode = 1;
+    }
+}
+
 }  // namespace cob::cli
 
 int main(int argc, char** argv) {

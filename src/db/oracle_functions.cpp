@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/calendar.h"
 #include "core/utf8.h"
 
 namespace cob::db::oracle {
@@ -19,34 +20,15 @@ namespace {
 
 constexpr const char* kInvalidNumber = "ORA-01722: invalid number";
 
-long long daysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const long long yoe = y - era * 400;
-    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
+using calendar::daysFromCivil;
+using calendar::daysInMonth;
 
 void civilFromDays(long long z, int& y, int& m, int& d) {
-    z += 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long long doe = z - era * 146097;
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long long mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(yoe + era * 400 + (m <= 2));
+    const calendar::Civil c = calendar::civilFromDays(z);
+    y = c.y, m = c.m, d = c.d;
 }
 
-constexpr long long kShift = 25569;  // days from 30/12/1899 to 01/01/1970
-
-bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-int daysInMonth(int y, int m) {
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && isLeap(y) ? 29 : days[m - 1];
-}
+constexpr long long kShift = calendar::kDaysZeroDateTo1970;
 
 // ------------------------------------------------------------ value helpers
 

@@ -163,6 +163,22 @@ ParametrosCobranca LeParametrosCobranca(db::Connection& c, double codigoEmpresa)
     return p;
 }
 
+LinhaLogItem itemDeLog(const LinhaProcessamento& linha) {
+    LinhaLogItem item;
+    item.sequencialTituloReceber = linha["SEQUENCIAL_TITULO_RECEBER"];
+    item.codigoOcorrencia = linha["CODIGO_OCORRENCIA"];
+    item.descricaoOcorrencia = linha["DESCRICAO_OCORRENCIA"];
+    item.dataVencimento = linha["DATA_VENCIMENTO"];
+    item.dataCredito = linha["DATA_CREDITO"];
+    item.dataMovimento = linha["DATA_MOVIMENTO"];
+    item.valorAcrescimo = linha.valor("VALOR_ACRESCIMO");
+    item.valorDesconto = linha.valor("VALOR_DESCONTO");
+    item.valorTitulo = linha.valor("VALOR_TITULO");
+    item.valorPago = linha.valor("VALOR_PAGO");
+    item.sequencialContaCorrente = linha["SEQUENCIAL_CONTA_CORRENTE"];
+    return item;
+}
+
 void LinhaProcessamento::set(const std::string& coluna, const Variant& valor) {
     valores_[maiusculas(coluna)] = valor;
 }
@@ -226,19 +242,7 @@ ResultadoBaixa BaixaLinha::processa(const LinhaProcessamento& linha) {
     const double titulo = linha.numero("SEQUENCIAL_TITULO_RECEBER");
 
     // L1. The line's log item.
-    LinhaLogItem item;
-    item.sequencialTituloReceber = linha["SEQUENCIAL_TITULO_RECEBER"];
-    item.codigoOcorrencia = linha["CODIGO_OCORRENCIA"];
-    item.descricaoOcorrencia = linha["DESCRICAO_OCORRENCIA"];
-    item.dataVencimento = linha["DATA_VENCIMENTO"];
-    item.dataCredito = linha["DATA_CREDITO"];
-    item.dataMovimento = linha["DATA_MOVIMENTO"];
-    item.valorAcrescimo = linha.valor("VALOR_ACRESCIMO");
-    item.valorDesconto = linha.valor("VALOR_DESCONTO");
-    item.valorTitulo = linha.valor("VALOR_TITULO");
-    item.valorPago = linha.valor("VALOR_PAGO");
-    item.sequencialContaCorrente = linha["SEQUENCIAL_CONTA_CORRENTE"];
-    log_.cadastrarLogItem(item);
+    log_.cadastrarLogItem(itemDeLog(linha));
 
     // L2. A title that is already settled is refused by the host's triggers.
     {

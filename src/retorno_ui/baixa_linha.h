@@ -10,6 +10,7 @@
 
 #include "core/errors.h"
 #include "core/variant.h"
+#include "retorno_ui/log_retorno.h"
 
 namespace cob::db {
 class Connection;
@@ -43,6 +44,9 @@ public:
 private:
     std::map<std::string, Variant> valores_;
 };
+
+// The log item a line gives, processed or ignored.
+LinhaLogItem itemDeLog(const LinhaProcessamento& linha);
 
 // The instruction complement does not convert to its instruction's type: the
 // run stops at this line.

@@ -231,19 +231,7 @@ ResultadoProcessamento ProcessamentoRetorno::processaArquivo() {
             if (linha.numero("EXCLUIDO") != 0) {
                 ++ignorados_;
                 if (titulo > 0) {
-                    LinhaLogItem item;
-                    item.sequencialTituloReceber = linha["SEQUENCIAL_TITULO_RECEBER"];
-                    item.codigoOcorrencia = linha["CODIGO_OCORRENCIA"];
-                    item.descricaoOcorrencia = linha["DESCRICAO_OCORRENCIA"];
-                    item.dataVencimento = linha["DATA_VENCIMENTO"];
-                    item.dataCredito = linha["DATA_CREDITO"];
-                    item.dataMovimento = linha["DATA_MOVIMENTO"];
-                    item.valorAcrescimo = linha.valor("VALOR_ACRESCIMO");
-                    item.valorDesconto = linha.valor("VALOR_DESCONTO");
-                    item.valorTitulo = linha.valor("VALOR_TITULO");
-                    item.valorPago = linha.valor("VALOR_PAGO");
-                    item.sequencialContaCorrente = linha["SEQUENCIAL_CONTA_CORRENTE"];
-                    log.cadastrarLogItem(item);
+                    log.cadastrarLogItem(itemDeLog(linha));
                     log.setMotivo("Linha Ignorada");
                     log.setLiquidado(0);
                     log.setCarteiraBanco(linha["CARTEIRA_BANCO"]);

@@ -2,6 +2,8 @@
 // generator export like a host. Skipped when the command has not been built.
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.h"
+
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -32,7 +34,7 @@ struct Resultado {
 
 // The paths come from the test itself; each argument is quoted for the shell.
 Resultado roda(const std::vector<std::string>& args) {
-    const fs::path erro = fs::path(::testing::TempDir()) / "cli_remessa_stderr.txt";
+    const fs::path erro = cob::testing_support::processTempDir() / "cli_remessa_stderr.txt";
     std::string cmd = "'" + kCobranca.string() + "'";
     for (const auto& a : args) cmd += " '" + a + "'";
     cmd += " >/dev/null 2>'" + erro.string() + "'";
@@ -46,7 +48,7 @@ protected:
         if (!fs::exists(kCobranca)) GTEST_SKIP() << "cobranca não construído";
         unsetenv("COBRANCA_UI_REGISTRO");
     }
-    fs::path saida = fs::path(::testing::TempDir()) / "cli_remessa.rem";
+    fs::path saida = cob::testing_support::processTempDir() / "cli_remessa.rem";
 };
 
 TEST_F(CliRemessa, GeraOArquivoPeloExportDaBiblioteca) {
@@ -66,7 +68,7 @@ TEST_F(CliRemessa, IndiceNaoSuportadoMostraAMensagemESaiComErro) {
 }
 
 TEST_F(CliRemessa, LinhaSemColunaDaUmErroComONomeDaColuna) {
-    const fs::path linhas = fs::path(::testing::TempDir()) / "cli_sem_coluna.json";
+    const fs::path linhas = cob::testing_support::processTempDir() / "cli_sem_coluna.json";
     std::ofstream(linhas) << R"([{"NOME_EMPRESA": "X", "CARTEIRA_IMPRESSAO": "9"}])";
     const auto r = roda({"remessa", "cnab240", "--linhas", linhas.string(), "--saida", saida.string()});
     EXPECT_EQ(r.status, 1);
@@ -92,7 +94,7 @@ TEST_F(CliRemessa, AceitaCsvComPontoEVirgula) {
         }
         csv << "\r\n";
     }
-    const fs::path linhas = fs::path(::testing::TempDir()) / "cli_linhas.csv";
+    const fs::path linhas = cob::testing_support::processTempDir() / "cli_linhas.csv";
     std::ofstream(linhas, std::ios::binary) << csv.str();
     fs::remove(saida);
     const auto r = roda({"remessa", "bradesco", "--linhas", linhas.string(), "--saida", saida.string()});
@@ -103,7 +105,7 @@ TEST_F(CliRemessa, AceitaCsvComPontoEVirgula) {
 TEST_F(CliRemessa, LayoutDesconhecidoOuEntradaInvalida) {
     EXPECT_EQ(roda({"remessa", "nao_existe", "--linhas", (kDados / "bradesco" / "vazio.json").string(), "--saida",
                     saida.string()}).status, 2);
-    const fs::path ruim = fs::path(::testing::TempDir()) / "cli_ruim.json";
+    const fs::path ruim = cob::testing_support::processTempDir() / "cli_ruim.json";
     std::ofstream(ruim) << "[{\"A\": ";
     EXPECT_EQ(roda({"remessa", "bradesco", "--linhas", ruim.string(), "--saida", saida.string()}).status, 1);
 }

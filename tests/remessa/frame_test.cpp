@@ -3,6 +3,8 @@
 // user with their own text, nothing half-written is left behind).
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -131,7 +133,7 @@ struct Execucao {
 // Runs an export the way a host does, with the rows and index given.
 Execucao executa(const std::string& layout, TMemQuery& linhas, int indice = 1, std::string arquivo = {}) {
     Execucao e;
-    e.arquivo = arquivo.empty() ? (fs::path(::testing::TempDir()) / ("frame_" + layout + ".rem")).string() : arquivo;
+    e.arquivo = arquivo.empty() ? (cob::testing_support::processTempDir() / ("frame_" + layout + ".rem")).string() : arquivo;
     fs::remove(e.arquivo);
     TF_ArquivoRemessaDetalhe tela;
     tela.NomeArquivoRemessa = e.arquivo;
@@ -178,7 +180,7 @@ TEST(Frame, TextoQueNaoENumeroOndeOLayoutLeNumeroEUmErro) {
 
 TEST(Frame, ArquivoQueNaoPodeSerCriadoChegaAoUsuarioSemQuebrar) {
     TMemQuery q({linhaBradesco()});
-    const std::string caminho = (fs::path(::testing::TempDir()) / "nao_existe" / "sub" / "x.rem").string();
+    const std::string caminho = (cob::testing_support::processTempDir() / "nao_existe" / "sub" / "x.rem").string();
     const Execucao e = executa("bradesco", q, 1, caminho);
     ASSERT_EQ(e.ui.boxes.size(), 1u);
     EXPECT_EQ(e.ui.boxes[0].icon, cob::MsgIcon::Error);
@@ -187,7 +189,7 @@ TEST(Frame, ArquivoQueNaoPodeSerCriadoChegaAoUsuarioSemQuebrar) {
 
 TEST(Frame, IndiceNaoSuportadoSobrescreveArquivoAnteriorComArquivoVazio) {
     TMemQuery q({linhaBradesco()});
-    const std::string caminho = (fs::path(::testing::TempDir()) / "frame_sobrescreve.rem").string();
+    const std::string caminho = (cob::testing_support::processTempDir() / "frame_sobrescreve.rem").string();
     std::ofstream(caminho) << "conteudo antigo";
     TF_ArquivoRemessaDetalhe tela;
     tela.NomeArquivoRemessa = caminho;
@@ -209,7 +211,7 @@ TEST(Frame, TelaAusenteOuSemConsultaEUmErroMostrado) {
     TF_ArquivoRemessaDetalhe* vazia = nullptr;
     gera(&vazia);
     TF_ArquivoRemessaDetalhe semConsulta;
-    semConsulta.NomeArquivoRemessa = (fs::path(::testing::TempDir()) / "frame_sem_consulta.rem").string();
+    semConsulta.NomeArquivoRemessa = (cob::testing_support::processTempDir() / "frame_sem_consulta.rem").string();
     fs::remove(semConsulta.NomeArquivoRemessa);
     TF_ArquivoRemessaDetalhe* variavel = &semConsulta;
     gera(&variavel);

@@ -9,6 +9,8 @@
 // (review the diff!). A missing .rem is a failure, never written silently.
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -88,7 +90,7 @@ TEST_P(Golden, GeraOsBytesEsperados) {
     }
 
     auto entrada = cob::remessa::carregaArquivoRemessa(caso.entrada.string());
-    const fs::path saida = fs::path(::testing::TempDir()) / (caso.nome() + ".rem");
+    const fs::path saida = cob::testing_support::processTempDir() / (caso.nome() + ".rem");
     fs::remove(saida);
     entrada->tela.NomeArquivoRemessa = saida.string();
     entrada->tela.rgLayout.ItemIndex = indice;
