@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -79,7 +81,12 @@ nlohmann::ordered_json toJson(const cob::Variant& v) {
         case cob::VarType::DateTime: return v.toDateTime().format("yyyy-mm-dd hh:nn:ss");
         case cob::VarType::Single:
         case cob::VarType::Double:
-        case cob::VarType::Currency: return v.toDouble();
+        case cob::VarType::Currency: {
+            // Keys and codes arrive as doubles; a whole number reads better as one.
+            const double d = v.toDouble();
+            if (std::nearbyint(d) == d && std::fabs(d) < 9007199254740992.0) return static_cast<std::int64_t>(d);
+            return d;
+        }
         default: return v.toInt64();
     }
 }
