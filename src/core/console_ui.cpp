@@ -46,6 +46,21 @@ std::string oneLine(const std::string& s) {
     return out;
 }
 
+// Messages break lines with CR (the host platform's habit); a terminal needs LF.
+std::string forTerminal(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r') {
+            out += '\n';
+            if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
 bool stdinIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
 
 std::optional<std::string> readTerminalLine() {
@@ -105,7 +120,7 @@ int ConsoleUi::messageBox(const std::string& text, const std::string& caption, M
         if (buttons & c.button) offered.push_back(&c);
     if (offered.empty()) offered.push_back(&kChoices[2]);  // OK
 
-    std::cerr << caption << " " << text << "\n";
+    std::cerr << caption << " " << forTerminal(text) << "\n";
     if (offered.size() == 1) return offered.front()->answer;
 
     auto offeredAnswer = [&](unsigned button) {
