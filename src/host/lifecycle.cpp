@@ -13,16 +13,22 @@
 
 namespace cob::host {
 
+TF_PesquisaGlobal7* F_PesquisaGlobal7 = nullptr;
+
 void libraryLoad() {
     // Connections to the embedded stand-in need the host's routines.
     cob::hostdb::install();
     cob::formatSettings().shortDateFormat = "dd/mm/yyyy";
     if (!cob::data::Global_Library) cob::data::Global_Library = new cob::data::TGlobal_Library();
+    if (!F_PesquisaGlobal7) F_PesquisaGlobal7 = new TF_PesquisaGlobal7();
 }
 
 void libraryUnload() {
-    // The reference is emptied before the object goes, so nothing reached from
-    // the destructor finds a half-destroyed module.
+    // Each reference is emptied before its object goes, so nothing reached from
+    // a destructor finds a half-destroyed object. The search dialog goes first.
+    std::unique_ptr<TF_PesquisaGlobal7> pesquisa(F_PesquisaGlobal7);
+    F_PesquisaGlobal7 = nullptr;
+    pesquisa.reset();
     std::unique_ptr<cob::data::TGlobal_Library> library(cob::data::Global_Library);
     cob::data::Global_Library = nullptr;
     library.reset();

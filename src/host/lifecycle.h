@@ -4,7 +4,15 @@
 // (tests, tools) call libraryLoad themselves.
 namespace cob::host {
 
-// Creates Global_Library (when absent) and sets the short date format
+// The hidden global search dialog the library keeps from load to LibExit. Its
+// search behaviour comes with the screens; its lifetime is the library's.
+class TF_PesquisaGlobal7 {
+public:
+    bool Visible = false;
+};
+extern TF_PesquisaGlobal7* F_PesquisaGlobal7;
+
+// Creates Global_Library and F_PesquisaGlobal7 (when absent) and sets the short date format
 // "dd/mm/yyyy". Safe to call again.
 void libraryLoad();
 // What LibExit does: empties the global references, then frees the objects.

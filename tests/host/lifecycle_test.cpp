@@ -75,8 +75,10 @@ TEST_F(InProcess, ConnectionErrorsBecomeAnErrorBoxNotAnException) {
 }
 
 TEST_F(InProcess, LibExitEmptiesTheReference) {
+    EXPECT_NE(cob::host::F_PesquisaGlobal7, nullptr);
     LibExit();
     EXPECT_EQ(cob::data::Global_Library, nullptr);
+    EXPECT_EQ(cob::host::F_PesquisaGlobal7, nullptr);
     EXPECT_TRUE(ui.boxes.empty());
 }
 
