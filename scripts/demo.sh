@@ -22,7 +22,7 @@ step "Host database stand-in with demo data: $out/host.db"
 "$cobranca" host criar --demo --substituir
 
 step "Banks and accounts of company 1"
-"$cobranca" sql "SELECT B.CODIGO_BANCO, B.NOME, C.NUMERO_CONTA, C.TIPO_REMESSA FROM ZELTA_FIN.BANCO B, ZELTA_FIN.AGENCIA A, ZELTA_FIN.CONTA_CORRENTE C WHERE A.CODIGO_BANCO = B.CODIGO_BANCO AND C.SEQUENCIAL_AGENCIA = A.SEQUENCIAL_AGENCIA AND C.CODIGO_EMPRESA = 1 ORDER BY B.CODIGO_BANCO"
+"$cobranca" sql "SELECT B.CODIGO_BANCO, B.NOME, C.NUMERO_CONTA, C.TIPO_REMESSA FROM ZELTA_FIN.BANCO B, ZELTA_FIN.AGENCIA A, ZELTA_FIN.CONTA_CORRENTE C WHERE A.CODIGO_BANCO = B.CODIGO_BANCO AND C.SEQUENCIAL_AGENCIA = A.SEQUENCIAL_AGENCIA AND C.CODIGO_EMPRESA = 1 AND C.ATIVA = 'S' ORDER BY B.CODIGO_BANCO"
 
 step "Bradesco remittance (CNAB 400): $out/remessa_bradesco.rem"
 "$cobranca" remessa bradesco --linhas scripts/demo-data/remessa_bradesco.json --saida "$out/remessa_bradesco.rem"

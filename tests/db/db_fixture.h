@@ -13,26 +13,11 @@
 #include "core/errors.h"
 #include "db/connection.h"
 
+#include "support/temp_dir.h"
+
 namespace cob::db::test {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "cob-db-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        if (!::mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = buf.data();
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using TempFolder = cob::testing_support::TempDir;
 
 // "null", numbers as %.15g, date-times as yyyy-mm-dd hh:nn:ss, text as is.
 inline std::string render(const Variant& v) {

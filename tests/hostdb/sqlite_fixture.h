@@ -13,29 +13,13 @@
 
 #include "hostdb/host_database.h"
 
+#include "support/temp_dir.h"
+
 namespace cob::hostdb::test {
 
 inline const char* kRolePassword = "ROLEPASSWORDFORTESTS000000001";
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "cob-hostdb-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        if (!::mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = buf.data();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using TempDir = cob::testing_support::TempDir;
 
 // An open connection with the routines registered.
 class Db {

@@ -24,25 +24,16 @@
 #include "retorno_ui/log_retorno.h"
 #include "retorno_ui/processamento.h"
 
+#include "support/temp_dir.h"
+
 namespace cob::retorno_ui::teste {
 
 using Colunas = std::vector<std::pair<std::string, Variant>>;
 
-class PastaTemporaria {
+class PastaTemporaria : public cob::testing_support::TempDir {
 public:
-    PastaTemporaria() {
-        std::string modelo = (std::filesystem::temp_directory_path() / "cobranca-proc-XXXXXX").string();
-        if (!::mkdtemp(modelo.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = modelo;
-    }
-    ~PastaTemporaria() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string arquivo(const std::string& nome) const { return (path_ / nome).string(); }
-
-private:
-    std::filesystem::path path_;
+    PastaTemporaria() : TempDir("cobranca-proc") {}
+    std::string arquivo(const std::string& nome) const { return file(nome); }
 };
 
 inline DateTime dia(int a, int m, int d) { return DateTime::fromDate(a, m, d); }
