@@ -24,7 +24,6 @@
 #include "data/session_helpers.h"
 #include "db/client_dataset.h"
 #include "host/export_table.h"
-#include "hostdb/host_database.h"
 #include "retorno_ui/arquivo_retorno.h"
 #include "retorno_ui/arquivo_retorno_detalhe.h"
 #include "retorno_ui/processamento.h"
@@ -155,11 +154,8 @@ int runImportar(const GlobalOptions& options, const ImportarOptions& o) {
     if (options.bancoDados.empty()) throw std::runtime_error("informe --banco-dados (ou COBRANCA_BANCO_DADOS)");
     if (!std::filesystem::is_regular_file(o.arquivo))
         throw std::runtime_error("arquivo de retorno não encontrado: " + o.arquivo);
-    formatSettings().shortDateFormat = "dd/mm/yyyy";
-    hostdb::install();
-    data::GlobalLibraryScope scope;
-    scope.library().Conecta(connectionParameters(options.bancoDados, options.empresa));
-    db::Connection& c = scope.connection();
+    InProcessLibrary biblioteca(options);
+    db::Connection& c = biblioteca.connection();
 
     ConsoleUi console;
     console.answerYes = console.answerYes || options.sim;

@@ -15,10 +15,8 @@
 #include "core/console_ui.h"
 #include "core/errors.h"
 #include "core/format_settings.h"
-#include "data/global_library.h"
 #include "db/client_dataset.h"
 #include "host/export_table.h"
-#include "hostdb/host_database.h"
 #include "retorno_ui/arquivo_retorno.h"
 #include "retorno_ui/arquivo_retorno_detalhe.h"
 #include "retorno_ui/log_retorno.h"
@@ -86,12 +84,8 @@ void imprimeLog(retorno_ui::LogRetorno& log) {
 }
 
 int runProcessar(const GlobalOptions& options, const ProcessarOptions& o) {
-    if (options.bancoDados.empty()) throw std::runtime_error("informe --banco-dados (ou COBRANCA_BANCO_DADOS)");
-    formatSettings().shortDateFormat = "dd/mm/yyyy";
-    hostdb::install();
-    data::GlobalLibraryScope scope;
-    scope.library().Conecta(connectionParameters(options.bancoDados, options.empresa));
-    db::Connection& c = scope.connection();
+    InProcessLibrary biblioteca(options);
+    db::Connection& c = biblioteca.connection();
 
     ConsoleUi console;
     console.answerYes = console.answerYes || options.sim;

@@ -16,8 +16,6 @@
 #include "core/datetime.h"
 #include "core/format_settings.h"
 #include "core/utf8.h"
-#include "data/global_library.h"
-#include "hostdb/host_database.h"
 
 namespace cob::cli {
 namespace {
@@ -123,13 +121,9 @@ void printTable(const std::vector<std::string>& header, const std::vector<std::v
 }
 
 int runSql(const GlobalOptions& options, const SqlOptions& sql) {
-    if (options.bancoDados.empty()) throw std::runtime_error("informe --banco-dados (ou COBRANCA_BANCO_DADOS)");
-    cob::formatSettings().shortDateFormat = "dd/mm/yyyy";
-    cob::hostdb::install();
-    cob::data::GlobalLibraryScope scope;
-    scope.library().Conecta(connectionParameters(options.bancoDados, options.empresa));
+    InProcessLibrary biblioteca(options);
 
-    cob::db::Query q(scope.connection());
+    cob::db::Query q(biblioteca.connection());
     q.setSql(sql.statement);
     for (const std::string& p : sql.params) bindParam(q, p, sql.texto);
 

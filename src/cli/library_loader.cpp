@@ -11,8 +11,10 @@
 
 #include "cli/command.h"
 #include "cobranca.h"
+#include "core/format_settings.h"
 #include "core/settings.h"
 #include "core/win1252.h"
+#include "hostdb/host_database.h"
 
 namespace cob::cli {
 
@@ -85,6 +87,13 @@ int LibraryLoader::errorBoxes() const {
     while (std::getline(in, line))
         if (line.rfind("error\t", 0) == 0) ++n;
     return n;
+}
+
+InProcessLibrary::InProcessLibrary(const GlobalOptions& options) {
+    if (options.bancoDados.empty()) throw std::runtime_error("informe --banco-dados (ou COBRANCA_BANCO_DADOS)");
+    cob::formatSettings().shortDateFormat = "dd/mm/yyyy";
+    cob::hostdb::install();
+    scope_.library().Conecta(connectionParameters(options.bancoDados, options.empresa));
 }
 
 std::string connectionParameters(const std::string& serverName, const std::string& empresa) {

@@ -2,6 +2,8 @@
 // Loads libcobranca.so the way a host does and reaches its exports by name.
 #include <string>
 
+#include "data/global_library.h"
+
 namespace cob::cli {
 
 struct GlobalOptions;
@@ -45,6 +47,18 @@ private:
     std::string registry_;
     bool ownRegistry_ = false;
     long registryStart_ = 0;
+};
+
+// The library's code linked into this process (for the commands that hold the
+// library's objects themselves), connected exactly as DBSyncXE connects it.
+// Throws when no database is given or the connection fails.
+class InProcessLibrary {
+public:
+    explicit InProcessLibrary(const GlobalOptions& options);
+    cob::db::Connection& connection() { return scope_.connection(); }
+
+private:
+    cob::data::GlobalLibraryScope scope_;
 };
 
 // The DBSyncXE parameter text (UTF-8; the loader converts it to Windows-1252):

@@ -278,16 +278,7 @@ TEST_F(ProcessamentoExecucao, SecondStartWhileRunningIsRefused) {
     UiReentrante ui;
     ui.answers = {AnsYes, AnsYes};
     ui.aoProcessar = [&] { internos.push_back(processamento_->B_ProcessarRetornoClick()); };
-    ContextoProcessamento ctx;
-    ctx.connection = &c_;
-    ctx.ui = &ui;
-    ctx.cdsRetorno = cdsRetorno_.get();
-    ctx.log = log_.get();
-    ctx.registro = registro_.get();
-    ctx.sequencialRetorno = kRetorno;
-    ctx.codigoEmpresa = kEmpresa;
-    ctx.codigoBanco = kBanco;
-    processamento_ = std::make_unique<ProcessamentoRetorno>(ctx);
+    processamento_ = std::make_unique<ProcessamentoRetorno>(contexto(ui));
 
     EXPECT_EQ(processamento_->B_ProcessarRetornoClick(), ResultadoProcessamento::Confirmado);
     ASSERT_EQ(internos.size(), 2u);

@@ -245,9 +245,14 @@ protected:
         log_->aoGravarLog = [this](const ContagensLog& contagens) { contagensRegistro_.push_back(contagens); };
         log_->abrir(kRetorno);
 
+        processamento_ = std::make_unique<ProcessamentoRetorno>(contexto(ui_));
+    }
+
+    // What the screen hands the run: its datasets, state and button flags.
+    ContextoProcessamento contexto(Ui& ui) {
         ContextoProcessamento ctx;
         ctx.connection = &c_;
-        ctx.ui = &ui_;
+        ctx.ui = &ui;
         ctx.cdsRetorno = cdsRetorno_.get();
         ctx.log = log_.get();
         ctx.registro = registro_.get();
@@ -262,7 +267,7 @@ protected:
         ctx.processarHabilitado = &processar_;
         ctx.excluirHabilitado = &excluir_;
         ctx.gravaHabilitado = &grava_;
-        processamento_ = std::make_unique<ProcessamentoRetorno>(ctx);
+        return ctx;
     }
 
     // The import's log entry, as the screen writes it after an import.
