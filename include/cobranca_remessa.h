@@ -274,17 +274,7 @@ private:
 // that holds its screen, writes the file named there and returns; errors are
 // shown to the user by the library (message boxes) and never leave the call.
 extern "C" {
-void ex_gera_remessa_cobranca_bradesco(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
-void ex_gera_remessa_cobranca_athena(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
-void ex_gera_remessa_cobranca_sifra_bradesco(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
-void ex_gera_remessa_cobranca_bradesco_sacador(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
-void ex_gera_remessa_cobranca_bradesco_sacador_registro7(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
-void ex_gera_remessa_cobranca_qi_quata(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
-void ex_gera_remessa_cobranca_uy3(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
-void ex_gera_remessa_cobranca_bocombbm(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
-void ex_gera_remessa_cobranca_bradesco_factoring(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
-void ex_gera_remessa_cobranca_sulinvest(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
-void ex_gera_remessa_cobranca_vale_cred(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
-void ex_gera_remessa_cobranca_sifra_opiniao(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
-void ex_gera_remessa_cobranca_cnab240(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
+#define COB_REMESSA(layout, ordinal) \
+    void ex_gera_remessa_cobranca_##layout(cob::remessa::TF_ArquivoRemessaDetalhe** tela);
+#include "cobranca_exports.def"
 }

@@ -22,18 +22,10 @@
 extern "C" {
 #endif
 
-/* CNAB 400 (also "CNAB 444"): Bradesco and the layouts derived from it. */
-void ex_importa_retorno_cobranca_bradesco(void* form_variable);
-void ex_importa_retorno_cobranca_athena(void* form_variable);
-void ex_importa_retorno_cobranca_bocombbm(void* form_variable);
-void ex_importa_retorno_cobranca_qi_quata(void* form_variable);
-void ex_importa_retorno_cobranca_uy3(void* form_variable);
-/* CNAB 400 only. */
-void ex_importa_retorno_cobranca_sulinvest(void* form_variable);
-void ex_importa_retorno_cobranca_vale_cred(void* form_variable);
-void ex_importa_retorno_RedFactoring(void* form_variable);
-void ex_importa_retorno_cobranca_factoring_na(void* form_variable);
-void ex_importa_retorno_cobranca_sifra_opiniao(void* form_variable);
+/* One importer per layout of the export list. */
+#define COB_RETORNO(layout, ordinal) void ex_importa_retorno_cobranca_##layout(void* form_variable);
+#define COB_RETORNO_CURTO(layout, ordinal) void ex_importa_retorno_##layout(void* form_variable);
+#include "cobranca_exports.def"
 
 #ifdef __cplusplus
 }

@@ -32,7 +32,7 @@ bool nomeDeLayoutValido(const std::string& nome) {
     return true;
 }
 
-int remessa(const RemessaOptions& o) {
+int remessa(const RemessaOptions& o, const GlobalOptions& options) {
     if (!nomeDeLayoutValido(o.layout)) {
         std::fprintf(stderr, "cobranca remessa: nome de layout inválido: \"%s\"\n", o.layout.c_str());
         return 2;
@@ -48,6 +48,12 @@ int remessa(const RemessaOptions& o) {
     entrada->tela.rgLayout.ItemIndex = o.layoutArquivo;
 
     LibraryLoader biblioteca;
+    // Some generators read the host database (short queries of their own); the
+    // others need no connection, so one is made only when a database is named.
+    if (!options.bancoDados.empty() && !biblioteca.connect(options)) {
+        biblioteca.exit();
+        return 1;
+    }
     using Gerador = void (*)(remessa::TF_ArquivoRemessaDetalhe**);
     auto gera = reinterpret_cast<Gerador>(biblioteca.symbol("ex_gera_remessa_cobranca_" + o.layout));
     if (!gera) {
@@ -80,7 +86,7 @@ void setup(CLI::App& app, GlobalOptions& options) {
         ->capture_default_str();
     cmd->callback([&options, o] {
         runCommand("cobranca remessa", options, [&] {
-            return remessa(*o);
+            return remessa(*o, options);
         });
     });
 }

@@ -6,6 +6,13 @@
 
 namespace cob::host {
 
+namespace {
+thread_local const char* ultimoLayout = "";
+}
+
+void registraChamada(const char* layout) noexcept { ultimoLayout = layout; }
+const char* ultimoLayoutChamado() noexcept { return ultimoLayout; }
+
 void showExportError(const std::string& text) noexcept {
     try {
         cob::currentUi().messageBox(text, ".:: Erro ::.", cob::MsgIcon::Error, cob::BtnOk);

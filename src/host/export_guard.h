@@ -14,6 +14,12 @@ namespace cob::host {
 // Shows the error box; never throws.
 void showExportError(const std::string& text) noexcept;
 
+// The layout that the last generator or importer export of this thread was
+// called for: the one trace that a name of the export list reaches its own
+// layout, whatever the layout then does with its argument.
+void registraChamada(const char* layout) noexcept;
+const char* ultimoLayoutChamado() noexcept;
+
 template <class Body>
 void exportGuard(Body&& body) noexcept {
     try {

@@ -12,7 +12,8 @@ namespace {
 
 using cob::retorno_ui::TF_ArquivoRetornoDetalhe;
 
-void importa(std::string_view layout, void* form_variable) {
+void importa(const char* layout, void* form_variable) {
+    cob::host::registraChamada(layout);
     cob::host::exportGuard([&] {
         auto* const* variavel = static_cast<TF_ArquivoRetornoDetalhe* const*>(form_variable);
         if (variavel == nullptr || *variavel == nullptr)
@@ -34,16 +35,9 @@ void importa(std::string_view layout, void* form_variable) {
 }  // namespace
 
 extern "C" {
-
-void ex_importa_retorno_cobranca_bradesco(void* f) { importa("bradesco", f); }
-void ex_importa_retorno_cobranca_athena(void* f) { importa("athena", f); }
-void ex_importa_retorno_cobranca_bocombbm(void* f) { importa("bocombbm", f); }
-void ex_importa_retorno_cobranca_qi_quata(void* f) { importa("qi_quata", f); }
-void ex_importa_retorno_cobranca_uy3(void* f) { importa("uy3", f); }
-void ex_importa_retorno_cobranca_sulinvest(void* f) { importa("sulinvest", f); }
-void ex_importa_retorno_cobranca_vale_cred(void* f) { importa("vale_cred", f); }
-void ex_importa_retorno_RedFactoring(void* f) { importa("RedFactoring", f); }
-void ex_importa_retorno_cobranca_factoring_na(void* f) { importa("factoring_na", f); }
-void ex_importa_retorno_cobranca_sifra_opiniao(void* f) { importa("sifra_opiniao", f); }
-
-}  // extern "C"
+#define COB_RETORNO(layout, ordinal) \
+    void ex_importa_retorno_cobranca_##layout(void* f) { importa(#layout, f); }
+#define COB_RETORNO_CURTO(layout, ordinal) \
+    void ex_importa_retorno_##layout(void* f) { importa(#layout, f); }
+#include "cobranca_exports.def"
+}

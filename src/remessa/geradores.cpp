@@ -9,7 +9,7 @@ namespace cob::remessa {
 const std::vector<Gerador>& geradores() {
     static const std::vector<Gerador> todos = [] {
         std::vector<Gerador> v;
-        for (auto* familia : {&geradoresBradesco, &geradoresCnab240})
+        for (auto* familia : {&geradoresBradesco, &geradoresCnab240, &geradoresBrasil, &geradoresItau, &geradoresCaixa, &geradoresSicoobSicredi, &geradoresSantander, &geradoresSafra})
             for (auto& g : familia()) v.push_back(std::move(g));
         return v;
     }();

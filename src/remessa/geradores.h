@@ -36,5 +36,11 @@ void geraRemessaPorNome(std::string_view nome, TF_ArquivoRemessaDetalhe** argume
 // One list per family source.
 std::vector<Gerador> geradoresBradesco();
 std::vector<Gerador> geradoresCnab240();
+std::vector<Gerador> geradoresBrasil();
+std::vector<Gerador> geradoresItau();
+std::vector<Gerador> geradoresCaixa();
+std::vector<Gerador> geradoresSicoobSicredi();
+std::vector<Gerador> geradoresSantander();
+std::vector<Gerador> geradoresSafra();
 
 }  // namespace cob::remessa

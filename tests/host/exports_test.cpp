@@ -8,7 +8,12 @@
 #include <string>
 
 #include "cobranca.h"
+#include "core/headless_ui.h"
+#include "core/ui.h"
+#include "host/export_guard.h"
 #include "host/export_table.h"
+#include "remessa/geradores.h"
+#include "retorno/layout_retorno.h"
 
 using cob::host::ExportEntry;
 using cob::host::ExportKind;
@@ -99,4 +104,34 @@ TEST(SharedLibrary, ExportsExactlyTheBuiltEntries) {
         EXPECT_NE(file.find("libcobranca.so"), std::string::npos) << e.name << " resolves into " << file;
     }
     dlclose(h);
+}
+
+// The export list and the two registries must name the same layouts: an export
+// whose name is misspelt, or that forwards to another layout, reaches no layout
+// or the wrong one. Each export is called as a host would call it, through its
+// address in the export table (here with no screen, which the export refuses
+// after forwarding).
+TEST(ExportTable, EveryExportReachesItsOwnLayout) {
+    cob::HeadlessUi ui;
+    cob::ScopedUi scoped(ui);
+    std::set<std::string> geradores, importadores;
+    for (const auto& g : cob::remessa::geradores()) geradores.insert(g.nome);
+    for (const auto& l : cob::retorno::LayoutsRetorno()) importadores.insert(l.nome);
+
+    std::set<std::string> exportados[2];
+    for (const ExportEntry& e : cob::host::exportTable()) {
+        if (e.kind == ExportKind::Sessao || !e.address) continue;
+        const bool remessa = e.kind == ExportKind::Remessa;
+        const std::string name = e.name;
+        const std::string prefixo = remessa ? "ex_gera_remessa_cobranca_"
+                                    : name.starts_with("ex_importa_retorno_cobranca_") ? "ex_importa_retorno_cobranca_"
+                                                                                        : "ex_importa_retorno_";
+        const std::string layout = name.substr(prefixo.size());
+        cob::host::registraChamada("");
+        reinterpret_cast<void (*)(void*)>(e.address)(nullptr);
+        EXPECT_EQ(std::string(cob::host::ultimoLayoutChamado()), layout) << name;
+        exportados[remessa].insert(layout);
+    }
+    EXPECT_EQ(exportados[true], geradores) << "generators without an export, or exports without a generator";
+    EXPECT_EQ(exportados[false], importadores) << "importers without an export, or exports without an importer";
 }

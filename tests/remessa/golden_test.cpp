@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +24,7 @@
 #include "core/win1252.h"
 #include "host/export_table.h"
 #include "remessa/entrada_remessa.h"
+#include "remessa/geradores.h"
 
 namespace fs = std::filesystem;
 
@@ -118,6 +120,15 @@ TEST_P(Golden, GeraOsBytesEsperados) {
     ASSERT_TRUE(fs::exists(caso.esperado())) << "falta o arquivo esperado " << caso.esperado();
     const std::string esperado = leArquivo(caso.esperado());
     EXPECT_TRUE(obtido == esperado) << diferenca(obtido, esperado);
+}
+
+// A generator is registered with its golden cases, or a new layout could land
+// with nothing checking its bytes.
+TEST(GoldenCobertura, CadaGeradorRegistradoTemSeusCasos) {
+    std::set<std::string> comCasos;
+    for (const auto& c : casos()) comCasos.insert(c.layout);
+    for (const auto& g : cob::remessa::geradores())
+        EXPECT_TRUE(comCasos.count(g.nome)) << "sem casos em tests/data/remessa/" << g.nome;
 }
 
 INSTANTIATE_TEST_SUITE_P(Remessa, Golden, ::testing::ValuesIn(casos()),
