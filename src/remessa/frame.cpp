@@ -8,8 +8,9 @@
 
 namespace cob::remessa {
 
-Remessa::Remessa(TF_ArquivoRemessaDetalhe& tela_, TQuery& linhas_, std::string nomeLinhas, Win1252Writer& arquivo)
-    : tela(tela_), linhas(linhas_), linha(linhas_, std::move(nomeLinhas)), arquivo_(arquivo) {
+Remessa::Remessa(TF_ArquivoRemessaDetalhe& tela_, TQuery& linhas_, std::string nomeLinhas, Win1252Writer& arquivo,
+                 Ui& ui_)
+    : tela(tela_), ui(ui_), linhas(linhas_), linha(linhas_, std::move(nomeLinhas)), arquivo_(arquivo) {
     registro_.reserve(512);
 }
 
@@ -53,7 +54,8 @@ void geraRemessa(TF_ArquivoRemessaDetalhe& tela, const LayoutRemessa& layout, Ui
         return;
     }
 
-    Remessa r(tela, linhas, layout.nomeConjunto, arquivo);
+    Remessa r(tela, linhas, layout.nomeConjunto, arquivo, ui);
+    if (layout.verificacao) layout.verificacao(r);
     if (layout.cabecalho) layout.cabecalho(r);
     while (!linhas.Eof()) {
         if (layout.detalhe) layout.detalhe(r);

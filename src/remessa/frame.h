@@ -21,9 +21,10 @@ namespace cob::remessa {
 // One generation run, as the layout's hooks see it.
 class Remessa {
 public:
-    Remessa(TF_ArquivoRemessaDetalhe& tela, TQuery& linhas, std::string nomeLinhas, Win1252Writer& arquivo);
+    Remessa(TF_ArquivoRemessaDetalhe& tela, TQuery& linhas, std::string nomeLinhas, Win1252Writer& arquivo, Ui& ui);
 
     TF_ArquivoRemessaDetalhe& tela;
+    Ui& ui;  // for the messages a layout shows itself (MostraMensagem, kind 1)
     TQuery& linhas;  // the rows of the remittance (qryRemessaCNAB400 for most layouts)
     Linha linha;     // reader of the current row of `linhas`
     std::unordered_map<std::string, std::string> valores;  // computed by the layout
@@ -58,6 +59,10 @@ struct LayoutRemessa {
     TQuery* TF_ArquivoRemessaDetalhe::*conjunto = &TF_ArquivoRemessaDetalhe::qryRemessaCNAB400;
     const char* nomeConjunto = "qryRemessaCNAB400";
 
+    // Checks of the first row a layout makes before writing anything (after the
+    // index check); a refusal shows its message and throws Abort, leaving the
+    // file empty.
+    std::function<void(Remessa&)> verificacao;
     std::function<void(Remessa&)> cabecalho;
     std::function<void(Remessa&)> detalhe;  // one or more records for the current row
     std::function<void(Remessa&)> trailer;
