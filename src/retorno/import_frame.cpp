@@ -10,7 +10,7 @@ namespace cob::retorno {
 
 namespace {
 
-enum EscolhaLayout { Cnab240Febraban = 0, Cnab400 = 1, Cnab444 = 2 };
+constexpr int Cnab240Febraban = 0;  // the rgLayout choice
 
 int contaLinhas(const std::string& caminho) {
     Win1252Reader leitor(caminho);
@@ -19,23 +19,10 @@ int contaLinhas(const std::string& caminho) {
     return n;
 }
 
-void preencheLinha(const LayoutRetorno& layout, ServicosRetorno& servicos, LinhaRetorno& linha,
-                   const DetalheRetorno& d, EstadoImportacao& estado) {
-    if (layout.limpaCodigoEmpresaBanco) linha.define("CODIGO_EMPRESA_BANCO", Variant::null());
-    linha.define("SEU_NUMERO", d.seuNumero);
-    linha.define("NOSSO_NUMERO", d.nossoNumero);
-
-    const double titulo =
-        servicos.LocalizaSequencialTitulo(layout.bancos.titulo, d.chaveTitulo, d.nossoNumero, 0);
-    linha.define("SEQUENCIAL_TITULO_RECEBER", titulo);
-
-    double conta = d.chaveConta, contaOriginal = 0, caucionada = estado.cobrancaCaucionada;
-    servicos.LocalizaChaveConta(layout.bancos.conta, d.numeroConta, d.identificacaoEmpresa, titulo, conta,
-                                contaOriginal, caucionada, 0);
-    estado.cobrancaCaucionada = caucionada;
-    linha.define("SEQUENCIAL_CONTA_CORRENTE", conta);
-    linha.define("SEQUENCIAL_CONTA_ORIGINAL", contaOriginal);
-
+// The facts of the file every record of a title writes (a further record
+// rewrites them with what it adds to its title record's).
+void escreveFatos(const LayoutRetorno& layout, LinhaRetorno& linha, const DetalheRetorno& d,
+                  const EstadoImportacao& estado) {
     linha.define("CODIGO_OCORRENCIA", d.ocorrencia);
     const Variant movimento = d.dataMovimento ? Variant(*d.dataMovimento) : Variant::null();
     linha.define("DATA_MOVIMENTO", movimento);
@@ -46,25 +33,72 @@ void preencheLinha(const LayoutRetorno& layout, ServicosRetorno& servicos, Linha
     linha.define("DATA_CREDITO", credito ? Variant(*credito) : Variant::null());
     linha.define("MOTIVO_REJEICAO", layout.motivoRejeicao ? layout.motivoRejeicao(d) : std::string());
     linha.define("LINHA", d.linha);
+    for (const auto& [coluna, valor] : d.colunas) linha.define(coluna, valor);
+}
 
-    servicos.BuscaDadosTitulo(linha, conta, contaOriginal, titulo, true, true, true, true, true);
+// The keys a title's record found, for the records that complete its row.
+struct TituloAtual {
+    bool valido = false;
+    DetalheRetorno detalhe;
+    double titulo = 0, conta = 0, contaOriginal = 0;
+};
+
+bool liquida(const LayoutRetorno& layout, const TipoRegistro& tipo, ServicosRetorno& servicos, double ocorrenciaLida) {
+    const int ocorrencia = static_cast<int>(ocorrenciaLida);
+    const auto& lista = tipo.listaLiquidacao ? tipo.listaLiquidacao : layout.listaLiquidacao;
+    if (lista) return std::find(lista->begin(), lista->end(), ocorrencia) != lista->end();
+    return servicos.BuscaInstrucaoBancoLiquida(ocorrencia, static_cast<int>(layout.bancos.liquidacao)) > 0;
+}
+
+void completaComTitulo(const LayoutRetorno& layout, const TipoRegistro& tipo, ServicosRetorno& servicos,
+                       LinhaRetorno& linha, const TituloAtual& t) {
+    servicos.BuscaDadosTitulo(linha, t.conta, t.contaOriginal, t.titulo, true, true, true, true, true);
     linha.define("EXECUTA_RET_INSTRUCAO", std::int32_t(1));
+    if (liquida(layout, tipo, servicos, t.detalhe.ocorrencia)) linha.define("EXECUTA_MOV_BANCARIO", std::int32_t(1));
+}
 
-    const int ocorrencia = static_cast<int>(d.ocorrencia);
-    bool liquida;
-    if (layout.listaLiquidacao)
-        liquida = std::find(layout.listaLiquidacao->begin(), layout.listaLiquidacao->end(), ocorrencia) !=
-                  layout.listaLiquidacao->end();
-    else
-        liquida = servicos.BuscaInstrucaoBancoLiquida(ocorrencia, static_cast<int>(layout.bancos.liquidacao)) > 0;
-    if (liquida) linha.define("EXECUTA_MOV_BANCARIO", std::int32_t(1));
+// A title's first record: a new row, the title and account lookups.
+TituloAtual preencheTitulo(const LayoutRetorno& layout, const TipoRegistro& tipo, ServicosRetorno& servicos,
+                           LinhaRetorno& linha, const DetalheRetorno& d, EstadoImportacao& estado) {
+    TituloAtual t;
+    t.detalhe = d;
+    if (layout.limpaCodigoEmpresaBanco) linha.define("CODIGO_EMPRESA_BANCO", Variant::null());
+    linha.define("SEU_NUMERO", d.seuNumero);
+    linha.define("NOSSO_NUMERO", d.nossoNumero);
+
+    t.titulo = servicos.LocalizaSequencialTitulo(layout.bancos.titulo, d.chaveTitulo, d.nossoNumero, 0);
+    linha.define("SEQUENCIAL_TITULO_RECEBER", t.titulo);
+
+    double caucionada = estado.cobrancaCaucionada;
+    t.conta = d.chaveConta;
+    servicos.LocalizaChaveConta(layout.bancos.conta, d.numeroConta, d.identificacaoEmpresa, t.titulo, t.conta,
+                                t.contaOriginal, caucionada, 0);
+    estado.cobrancaCaucionada = caucionada;
+    linha.define("SEQUENCIAL_CONTA_CORRENTE", t.conta);
+    linha.define("SEQUENCIAL_CONTA_ORIGINAL", t.contaOriginal);
+
+    escreveFatos(layout, linha, d, estado);
+    completaComTitulo(layout, tipo, servicos, linha, t);
+    t.valido = true;
+    return t;
+}
+
+// The layout as this import reads it: adjusted to the return's bank and the
+// choice made, where the layout depends on them.
+LayoutRetorno layoutEfetivo(const LayoutRetorno& layout, double bancoRetorno, int escolha) {
+    LayoutRetorno l = layout;
+    if (l.bancoDoRetorno) l.bancos = {bancoRetorno, bancoRetorno, bancoRetorno, bancoRetorno};
+    if (l.especializa) l.especializa(l, bancoRetorno, escolha);
+    return l;
 }
 
 }  // namespace
 
-void ImportaRetorno(const LayoutRetorno& layout, ContextoImportacao& ctx) {
+void ImportaRetorno(const LayoutRetorno& layoutRegistrado, ContextoImportacao& ctx) {
     ServicosRetorno& servicos = ctx.servicos();
     const std::string arquivo = ctx.arquivoImportado();
+    const int escolha = ctx.layoutEscolhido();
+    const LayoutRetorno layout = layoutEfetivo(layoutRegistrado, ctx.codigoBancoRetorno(), escolha);
 
     if (!servicos.NomeArquivoPadraoBanco(layout.bancos.arquivo, arquivo)) {
         servicos.ExibeMensagem("Nome do arquivo fora do padrão para " + layout.fimMensagemArquivo + "\r" +
@@ -77,29 +111,52 @@ void ImportaRetorno(const LayoutRetorno& layout, ContextoImportacao& ctx) {
     ctx.inicioProgresso(total);
     Win1252Reader leitor(arquivo);
 
-    const int escolha = ctx.layoutEscolhido();
-    if (escolha == Cnab240Febraban) {
-        servicos.ExibeMensagem("Layout \"CNAB240\" não disponível para " + layout.fimMensagemLayout,
-                               TtipoMensagem::alerta);
+    if (!LeEscolha(layout, escolha)) {
+        if (escolha == Cnab240Febraban && layout.avisaCnab240)
+            servicos.ExibeMensagem("Layout \"CNAB240\" não disponível para " + layout.fimMensagemLayout,
+                                   TtipoMensagem::alerta);
         return;
     }
-    if (!(escolha == Cnab400 || (escolha == Cnab444 && layout.le444))) return;
 
+    const std::vector<TipoRegistro> tipos = TiposRegistro(layout);
     EstadoImportacao estado;
     estado.anoReferencia = ctx.anoReferencia();
     DestinoRetorno& destino = ctx.registroLinhas();
+    TituloAtual atual;
     while (auto registro = leitor.readLine()) {
         ctx.passoProgresso();
         bool pendente = false;
         try {
             if (layout.cabecalho) layout.cabecalho(*registro, estado);
-            if (!EhRegistroDetalhe(layout, *registro)) continue;
-            const DetalheRetorno d = LeDetalhe(layout.detalhe, *registro, estado.anoReferencia);
-            LinhaRetorno& linha = destino.acrescenta();
-            pendente = true;
-            preencheLinha(layout, servicos, linha, d, estado);
-            destino.grava();
-            pendente = false;
+            const TipoRegistro* tipo = TipoDoRegistro(tipos, *registro);
+            if (!tipo) continue;
+            if (tipo->papel == PapelRegistro::Titulo) {
+                atual.valido = false;
+                DetalheRetorno d = LeDetalhe(tipo->campos, *registro, estado.anoReferencia);
+                ++estado.titulos;
+                if (layout.linhaContada) d.linha = estado.titulos;
+                LinhaRetorno& linha = destino.acrescenta();
+                pendente = true;
+                TituloAtual t = preencheTitulo(layout, *tipo, servicos, linha, d, estado);
+                destino.grava();
+                pendente = false;
+                atual = std::move(t);
+            } else {
+                // A further record whose title record was not stored (or came
+                // before any) has no row of its own: writing it on the current
+                // row would change another title's line.
+                if (!atual.valido) continue;
+                TituloAtual t = atual;
+                t.detalhe = LeDetalhe(tipo->campos, *registro, estado.anoReferencia, atual.detalhe);
+                LinhaRetorno& linha = destino.linhaAtual();
+                linha.editaSeNecessario();
+                pendente = true;
+                escreveFatos(layout, linha, t.detalhe, estado);
+                completaComTitulo(layout, *tipo, servicos, linha, t);
+                destino.grava();
+                pendente = false;
+                atual = std::move(t);
+            }
         } catch (const std::exception&) {
             // The line is dropped; the import goes on with the next one.
             if (pendente) {

@@ -4,40 +4,99 @@
 
 namespace cob::retorno {
 
-DetalheRetorno LeDetalhe(const std::vector<CampoRetorno>& tabela, std::string_view registro, int anoReferencia) {
-    DetalheRetorno d;
-    for (const auto& c : tabela) {
-        std::visit(
-            [&](auto membro) {
-                using M = std::remove_reference_t<decltype(d.*membro)>;
-                if constexpr (std::is_same_v<M, std::string>) {
-                    d.*membro = CampoTexto(registro, c.posicao, c.tamanho);
-                } else if constexpr (std::is_same_v<M, double>) {
-                    if (c.conversao == Conversao::Valor)
-                        d.*membro = CampoValor(registro, c.posicao, c.tamanho);
-                    else if (c.conversao == Conversao::SomaValor)
-                        d.*membro += CampoValor(registro, c.posicao, c.tamanho);
-                    else
-                        d.*membro = CampoNumero(registro, c.posicao, c.tamanho);
-                } else {
-                    d.*membro = c.conversao == Conversao::Data8
-                                    ? DataDDMMYYYY(CampoBruto(registro, c.posicao, c.tamanho))
-                                    : DataDDMMYY(CampoBruto(registro, c.posicao, c.tamanho), anoReferencia);
-                }
-            },
-            c.destino);
+namespace {
+
+Variant valorDaColuna(const CampoRetorno& c, std::string_view registro, int anoReferencia) {
+    switch (c.conversao) {
+    case Conversao::Texto: return Variant(CampoTexto(registro, c.posicao, c.tamanho));
+    case Conversao::Numero: return Variant(CampoNumero(registro, c.posicao, c.tamanho));
+    case Conversao::Valor:
+    case Conversao::SomaValor: return Variant(CampoValor(registro, c.posicao, c.tamanho));
+    case Conversao::Data6:
+    case Conversao::Data8: {
+        const auto bruto = CampoBruto(registro, c.posicao, c.tamanho);
+        const auto data = c.conversao == Conversao::Data8 ? DataDDMMYYYY(bruto) : DataDDMMYY(bruto, anoReferencia);
+        return data ? Variant(*data) : Variant::null();
     }
+    }
+    return Variant::null();
+}
+
+void defineColuna(DetalheRetorno& d, const CampoRetorno& c, Variant valor) {
+    for (auto& [nome, v] : d.colunas) {
+        if (nome != std::get<Coluna>(c.destino).nome) continue;
+        v = c.conversao == Conversao::SomaValor ? Variant(v.toDouble() + valor.toDouble()) : std::move(valor);
+        return;
+    }
+    d.colunas.emplace_back(std::get<Coluna>(c.destino).nome, std::move(valor));
+}
+
+}  // namespace
+
+namespace {
+
+void le(DetalheRetorno& d, std::string DetalheRetorno::*membro, const CampoRetorno& c, std::string_view registro, int) {
+    d.*membro = CampoTexto(registro, c.posicao, c.tamanho);
+}
+
+void le(DetalheRetorno& d, double DetalheRetorno::*membro, const CampoRetorno& c, std::string_view registro, int) {
+    if (c.conversao == Conversao::Valor)
+        d.*membro = CampoValor(registro, c.posicao, c.tamanho);
+    else if (c.conversao == Conversao::SomaValor)
+        d.*membro += CampoValor(registro, c.posicao, c.tamanho);
+    else
+        d.*membro = CampoNumero(registro, c.posicao, c.tamanho);
+}
+
+void le(DetalheRetorno& d, std::optional<DateTime> DetalheRetorno::*membro, const CampoRetorno& c,
+        std::string_view registro, int anoReferencia) {
+    const auto bruto = CampoBruto(registro, c.posicao, c.tamanho);
+    d.*membro = c.conversao == Conversao::Data8 ? DataDDMMYYYY(bruto) : DataDDMMYY(bruto, anoReferencia);
+}
+
+void le(DetalheRetorno& d, Coluna, const CampoRetorno& c, std::string_view registro, int anoReferencia) {
+    defineColuna(d, c, valorDaColuna(c, registro, anoReferencia));
+}
+
+}  // namespace
+
+DetalheRetorno LeDetalhe(const std::vector<CampoRetorno>& tabela, std::string_view registro, int anoReferencia,
+                         DetalheRetorno d) {
+    for (const auto& c : tabela)
+        std::visit([&](auto destino) { le(d, destino, c, registro, anoReferencia); }, c.destino);
     return d;
 }
 
 bool EhRegistroDetalhe(const LayoutRetorno& layout, std::string_view registro) {
-    return layout.ehDetalhe && layout.ehDetalhe(registro);
+    return TipoDoRegistro(TiposRegistro(layout), registro) != nullptr;
+}
+
+std::vector<TipoRegistro> TiposRegistro(const LayoutRetorno& layout) {
+    if (!layout.registros.empty()) return layout.registros;
+    if (!layout.ehDetalhe) return {};
+    return {TipoRegistro{"detalhe", layout.ehDetalhe, layout.detalhe, PapelRegistro::Titulo, std::nullopt}};
+}
+
+const TipoRegistro* TipoDoRegistro(const std::vector<TipoRegistro>& tipos, std::string_view registro) {
+    for (const auto& t : tipos)
+        if (t.teste && t.teste(registro)) return &t;
+    return nullptr;
+}
+
+bool LeEscolha(const LayoutRetorno& layout, int escolha) {
+    if (escolha == 1 || (escolha == 2 && layout.le444)) return true;
+    for (int e : layout.outrasEscolhas)
+        if (e == escolha) return true;
+    return false;
 }
 
 const std::vector<LayoutRetorno>& LayoutsRetorno() {
     static const std::vector<LayoutRetorno> todos = [] {
         std::vector<LayoutRetorno> v;
-        RegistraFamiliaBradesco(v);
+        for (auto* familia : {&RegistraFamiliaBradesco, &RegistraFamiliaCnab240, &RegistraFamiliaBrasil,
+                              &RegistraFamiliaItau, &RegistraFamiliaCaixa, &RegistraFamiliaSicredi,
+                              &RegistraFamiliaSantanderSafra})
+            familia(v);
         return v;
     }();
     return todos;

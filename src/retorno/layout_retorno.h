@@ -11,8 +11,17 @@
 #include <vector>
 
 #include "core/datetime.h"
+#include "core/variant.h"
 
 namespace cob::retorno {
+
+// A column of the return record that a layout reads straight from its file
+// (TIPO_COBRANCA1, VALOR_ENCARGOS, NOSSO_NUMERO_CORRESPONDENTE...), beyond the
+// facts every layout reads.
+struct Coluna {
+    const char* nome;
+    bool operator==(const Coluna& o) const { return std::string_view(nome) == o.nome; }
+};
 
 // One detail record as a typed value: what the file says, before any lookup.
 struct DetalheRetorno {
@@ -30,6 +39,7 @@ struct DetalheRetorno {
     double valorPago = 0;
     std::string motivos;               // the motive field
     double linha = 0;                  // record number
+    std::vector<std::pair<std::string, Variant>> colunas;  // the layout's own columns, in table order
 };
 
 // How a field is converted.
@@ -43,7 +53,7 @@ enum class Conversao {
 };
 
 using DestinoCampo = std::variant<std::string DetalheRetorno::*, double DetalheRetorno::*,
-                                  std::optional<DateTime> DetalheRetorno::*>;
+                                  std::optional<DateTime> DetalheRetorno::*, Coluna>;
 
 struct CampoRetorno {
     int posicao;   // 1-based
@@ -57,6 +67,23 @@ struct EstadoImportacao {
     std::string dataCreditoCabecalho;  // from the last header record
     double cobrancaCaucionada = 0;     // last value the account lookup found
     int anoReferencia = 0;             // two-digit year window (0: this year)
+    int titulos = 0;                   // title records read so far
+};
+
+// What a record of the file is to the import: a title's first record (a new
+// row), or a further record of the same title (CNAB 240 segments U and Y),
+// which completes the row its title record stored.
+enum class PapelRegistro { Titulo, Complemento };
+
+// A record type of a layout: the test on the line and the fields it reads.
+struct TipoRegistro {
+    std::string nome;  // "detalhe", "segmento T", "segmento U"
+    std::function<bool(std::string_view registro)> teste;
+    std::vector<CampoRetorno> campos;
+    PapelRegistro papel = PapelRegistro::Titulo;
+    // The occurrences that settle the title when this record is stored, where
+    // the record has a list of its own (instead of the layout's rule).
+    std::optional<std::vector<int>> listaLiquidacao;
 };
 
 struct BancosLayout {
@@ -73,7 +100,24 @@ struct LayoutRetorno {
     std::string segundaFraseArquivo = "Verifique os prefixos e extensões de retorno, cadastrados no Banco.";
     std::string fimMensagemLayout;   // "o Bradesco."
     bool le444 = false;              // "CNAB 444" reads like "CNAB 400"
+    // The rgLayout choices that read the file besides "CNAB 400" (and "CNAB 444"
+    // with le444): the CNAB 240 layouts read choice 0.
+    std::vector<int> outrasEscolhas;
+    // Choice 0 ("CNAB240 Febraban") shows the layout warning in the layouts
+    // that do not read it.
+    bool avisaCnab240 = true;
+    int larguraRegistro = 400;  // 240 for the CNAB 240 layouts
     BancosLayout bancos;
+    // The bank codes are the return's bank (the screen's codigo_banco).
+    bool bancoDoRetorno = false;
+    // LINHA is the number of the title in the file (CNAB 240), not a field.
+    bool linhaContada = false;
+    // The record types, when the layout has more than one detail record; empty:
+    // one "detalhe" record read by `detalhe` and tested by `ehDetalhe`.
+    std::vector<TipoRegistro> registros;
+    // A layout whose positions depend on the return's bank or the choice made
+    // (the generic CNAB 240): adjusts a copy of itself before the file is read.
+    std::function<void(LayoutRetorno&, double banco, int escolha)> especializa;
     // When set, the occurrences that settle the title (instead of the host's
     // instruction table).
     std::optional<std::vector<int>> listaLiquidacao;
@@ -88,8 +132,17 @@ struct LayoutRetorno {
     std::function<std::string(const DetalheRetorno&)> motivoRejeicao;
 };
 
-// Reads a detail record through the layout's table (pure: no database).
-DetalheRetorno LeDetalhe(const std::vector<CampoRetorno>& tabela, std::string_view registro, int anoReferencia = 0);
+// Reads a detail record through the layout's table (pure: no database); a
+// further record of the same title is read on top of what its title record gave.
+DetalheRetorno LeDetalhe(const std::vector<CampoRetorno>& tabela, std::string_view registro, int anoReferencia = 0,
+                         DetalheRetorno base = {});
+
+// The record types of a layout (its `registros`, or the one detail record).
+std::vector<TipoRegistro> TiposRegistro(const LayoutRetorno& layout);
+// The record type of a line; nullptr when the layout reads nothing from it.
+const TipoRegistro* TipoDoRegistro(const std::vector<TipoRegistro>& tipos, std::string_view registro);
+// Whether the layout reads the file with this rgLayout choice.
+bool LeEscolha(const LayoutRetorno& layout, int escolha);
 
 // The layout's record test: whether the line is a detail record.
 bool EhRegistroDetalhe(const LayoutRetorno& layout, std::string_view registro);
@@ -101,5 +154,12 @@ const std::vector<LayoutRetorno>& LayoutsRetorno();
 // Each family of layouts adds its members here (called once, when the
 // registry is first used).
 void RegistraFamiliaBradesco(std::vector<LayoutRetorno>& layouts);
+void RegistraFamiliaCnab240(std::vector<LayoutRetorno>& layouts);
+void RegistraFamiliaBrasil(std::vector<LayoutRetorno>& layouts);
+void RegistraFamiliaItau(std::vector<LayoutRetorno>& layouts);
+void RegistraFamiliaCaixa(std::vector<LayoutRetorno>& layouts);
+void RegistraFamiliaSicredi(std::vector<LayoutRetorno>& layouts);
+void RegistraFamiliaSantanderSafra(std::vector<LayoutRetorno>& layouts);
+
 
 }  // namespace cob::retorno

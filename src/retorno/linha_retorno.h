@@ -28,6 +28,8 @@ public:
     virtual void grava() = 0;
     // Drops the pending row: nothing of it is stored.
     virtual void cancela() = 0;
+    // The current row (the last one stored), for a record that completes it.
+    virtual LinhaRetorno& linhaAtual() = 0;
 };
 
 }  // namespace cob::retorno

@@ -41,7 +41,7 @@ public:
     void cancela() override;
 
     // The current row as a LinhaRetorno.
-    LinhaRetorno& linhaAtual();
+    LinhaRetorno& linhaAtual() override;
 
     // The return's lines, as the detail screen loads them.
     static const char* const qryRetorno;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <random>
+#include <set>
 
 #include "base_retorno.h"
 #include "core/errors.h"
@@ -42,8 +43,17 @@ TEST_F(Importador, FixtureFilesGiveTheExpectedRows) {
         SCOPED_TRACE(caminho.string());
         std::ifstream f(caminho);
         const auto esperado = nlohmann::json::parse(f);
-        const auto arquivoRetorno = caminho.parent_path() / (caminho.stem().stem().string() + ".RET");
+        // The return file beside it: same name, any extension but .json.
+        std::filesystem::path arquivoRetorno;
+        for (const auto& f : std::filesystem::directory_iterator(caminho.parent_path()))
+            if (f.path().stem() == caminho.stem().stem() && f.path().extension() != ".json") arquivoRetorno = f.path();
+        ASSERT_FALSE(arquivoRetorno.empty()) << "sem arquivo de retorno para " << caminho;
         exec("DELETE FROM ZELTA_FIN.ARQUIVO_RETORNO");
+        // What the case needs besides the demonstration data: the return's bank,
+        // account and layout choice, and statements that prepare titles.
+        ctx_->retornoAtual = {esperado.value("conta", 1.0), esperado.value("banco", 237.0)};
+        ctx_->layout = esperado.value("escolha", 1);
+        for (const auto& sql : esperado.value("preparo", std::vector<std::string>{})) exec(sql);
         importa(esperado["layout"].get<std::string>().c_str(), arquivoRetorno.string());
         auto& ds = linhas();
         ASSERT_EQ(ds.RecordCount(), static_cast<int>(esperado["linhas"].size()));
