@@ -83,22 +83,13 @@ TituloAtual preencheTitulo(const LayoutRetorno& layout, const TipoRegistro& tipo
     return t;
 }
 
-// The layout as this import reads it: adjusted to the return's bank and the
-// choice made, where the layout depends on them.
-LayoutRetorno layoutEfetivo(const LayoutRetorno& layout, double bancoRetorno, int escolha) {
-    LayoutRetorno l = layout;
-    if (l.bancoDoRetorno) l.bancos = {bancoRetorno, bancoRetorno, bancoRetorno, bancoRetorno};
-    if (l.especializa) l.especializa(l, bancoRetorno, escolha);
-    return l;
-}
-
 }  // namespace
 
 void ImportaRetorno(const LayoutRetorno& layoutRegistrado, ContextoImportacao& ctx) {
     ServicosRetorno& servicos = ctx.servicos();
     const std::string arquivo = ctx.arquivoImportado();
     const int escolha = ctx.layoutEscolhido();
-    const LayoutRetorno layout = layoutEfetivo(layoutRegistrado, ctx.codigoBancoRetorno(), escolha);
+    const LayoutRetorno layout = LayoutEfetivo(layoutRegistrado, ctx.codigoBancoRetorno(), escolha);
 
     if (!servicos.NomeArquivoPadraoBanco(layout.bancos.arquivo, arquivo)) {
         servicos.ExibeMensagem("Nome do arquivo fora do padrão para " + layout.fimMensagemArquivo + "\r" +

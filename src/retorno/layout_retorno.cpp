@@ -83,6 +83,13 @@ const TipoRegistro* TipoDoRegistro(const std::vector<TipoRegistro>& tipos, std::
     return nullptr;
 }
 
+LayoutRetorno LayoutEfetivo(const LayoutRetorno& layout, double bancoRetorno, int escolha) {
+    LayoutRetorno l = layout;
+    if (l.bancoDoRetorno) l.bancos = {bancoRetorno, bancoRetorno, bancoRetorno, bancoRetorno};
+    if (l.especializa) l.especializa(l, bancoRetorno, escolha);
+    return l;
+}
+
 bool LeEscolha(const LayoutRetorno& layout, int escolha) {
     if (escolha == 1 || (escolha == 2 && layout.le444)) return true;
     for (int e : layout.outrasEscolhas)

@@ -141,6 +141,9 @@ DetalheRetorno LeDetalhe(const std::vector<CampoRetorno>& tabela, std::string_vi
 std::vector<TipoRegistro> TiposRegistro(const LayoutRetorno& layout);
 // The record type of a line; nullptr when the layout reads nothing from it.
 const TipoRegistro* TipoDoRegistro(const std::vector<TipoRegistro>& tipos, std::string_view registro);
+// The layout as one import reads it: adjusted to the return's bank and the
+// choice made, where the layout depends on them.
+LayoutRetorno LayoutEfetivo(const LayoutRetorno& layout, double bancoRetorno, int escolha);
 // Whether the layout reads the file with this rgLayout choice.
 bool LeEscolha(const LayoutRetorno& layout, int escolha);
 

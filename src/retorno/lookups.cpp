@@ -544,7 +544,10 @@ bool ServicosRetorno::BuscaDadosTitulo(LinhaRetorno& linha, double ContaCorrente
         if (P > V) {
             acrescimo = centavos(P - V);
             bruto = V;
-        } else if (linha.valor("DATA_MOVIMENTO").toDateTime() <= campo("DATA_DESCONTO").toDateTime() &&
+        } else if (!campo("DATA_DESCONTO").isNull() &&
+                   // A title without a discount date has no discount to lose: the
+                   // rule must not read its (null) percentage and drop the line.
+                   linha.valor("DATA_MOVIMENTO").toDateTime() <= campo("DATA_DESCONTO").toDateTime() &&
                    numeroDoTexto(campo("DESCONTO")) > 0 && campo("QTD_RECEBIMENTO").toDouble() == 0) {
             desconto = centavos(V * numeroDoTexto(campo("DESCONTO")) / 100.0);
             bruto = centavos(P + desconto);

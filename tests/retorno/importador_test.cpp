@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <algorithm>
 #include <random>
 #include <set>
 
@@ -217,12 +218,15 @@ TEST_F(Importador, DuplicateLinesGiveTwoRowsAndFixedListsDecideSettlement) {
     }
 }
 
+// Bytes in, rows out, for every importer and every choice it reads: nothing
+// crashes, and each title record gives exactly one row with what the record
+// test and the conversions say (further records only complete their title's).
 TEST_F(Importador, GarbageNeverCrashesAndRowsFollowTheRecordTest) {
     exec("UPDATE ZELTA_FIN.CONTA_CORRENTE SET VALIDA_PREFIXO_EXT_RETORNO = 0");
     std::mt19937 aleatorio(20261215);
     std::vector<std::string> registros;
     const std::string digitos = "0123456789";
-    for (int i = 0; i < 160; ++i) {
+    for (int i = 0; i < 200; ++i) {
         std::string r;
         const int tamanho = i < 60 ? i * 7 : static_cast<int>(aleatorio() % 460);
         for (int k = 0; k < tamanho; ++k) {
@@ -234,7 +238,11 @@ TEST_F(Importador, GarbageNeverCrashesAndRowsFollowTheRecordTest) {
             if (ch == '\n' || ch == '\r') ch = 'x';
             r += ch;
         }
-        if (i % 3 == 0 && !r.empty()) r[0] = '1';  // many detail records
+        // Many records that pass the usual record tests: CNAB 400 details, and
+        // CNAB 240 segments T and U.
+        if (i % 3 == 0 && !r.empty()) r[0] = "17"[i % 2];
+        if (i % 5 == 1 && r.size() >= 14) r[7] = '3', r[13] = 'T';
+        if (i % 5 == 2 && r.size() >= 14) r[7] = '3', r[13] = "UY"[i % 2];
         registros.push_back(r);
     }
     const auto caminho = (pasta_ / "LIXO.RET").string();
@@ -242,27 +250,46 @@ TEST_F(Importador, GarbageNeverCrashesAndRowsFollowTheRecordTest) {
         std::ofstream f(caminho, std::ios::binary);
         for (const auto& r : registros) f << r << (registros.size() % 2 ? "\n" : "\r\n");
     }
-    const auto* layout = LayoutRetornoPorNome("bradesco");
-    importa("bradesco", caminho);
+    for (const auto& registrado : LayoutsRetorno()) {
+        for (int escolha : {0, 1, 2}) {
+            const double banco = registrado.bancoDoRetorno ? 341 : registrado.bancos.arquivo;
+            const LayoutRetorno layout = LayoutEfetivo(registrado, banco, escolha);
+            if (!LeEscolha(layout, escolha)) continue;
+            SCOPED_TRACE(registrado.nome + ", escolha " + std::to_string(escolha));
+            exec("DELETE FROM ZELTA_FIN.ARQUIVO_RETORNO");
+            ctx_->retornoAtual.codigoBanco = banco;
+            ctx_->layout = escolha;
+            importa(registrado.nome.c_str(), caminho);
 
-    // Reads the file back as the frame does (Windows-1252) and predicts the rows.
-    std::vector<DetalheRetorno> previstos;
-    {
-        Win1252Reader leitor(caminho);
-        while (auto l = leitor.readLine())
-            if (EhRegistroDetalhe(*layout, *l)) previstos.push_back(LeDetalhe(layout->detalhe, *l, 2026));
-    }
-    auto& ds = linhas();
-    ASSERT_EQ(ds.RecordCount(), static_cast<int>(previstos.size()));
-    ds.First();
-    for (const auto& d : previstos) {
-        EXPECT_EQ(ds.asString("NOSSO_NUMERO"), d.nossoNumero);
-        EXPECT_EQ(ds.asString("SEU_NUMERO"), d.seuNumero);
-        EXPECT_EQ(ds.asFloat("CODIGO_OCORRENCIA"), d.ocorrencia);
-        EXPECT_EQ(ds.asFloat("LINHA"), d.linha);
-        EXPECT_NEAR(ds.asFloat("VALOR_DESPESA"), d.valorDespesa, 0.001);
-        EXPECT_EQ(ds.isNull("DATA_MOVIMENTO"), !d.dataMovimento.has_value());
-        ds.Next();
+            // Reads the file back as the frame does (Windows-1252) and predicts the rows.
+            std::vector<DetalheRetorno> previstos;
+            const auto tipos = TiposRegistro(layout);
+            const bool umRegistroPorTitulo = std::none_of(tipos.begin(), tipos.end(), [](const TipoRegistro& t) {
+                return t.papel == PapelRegistro::Complemento;
+            });
+            {
+                Win1252Reader leitor(caminho);
+                while (auto l = leitor.readLine()) {
+                    const TipoRegistro* tipo = TipoDoRegistro(tipos, *l);
+                    if (tipo && tipo->papel == PapelRegistro::Titulo)
+                        previstos.push_back(LeDetalhe(tipo->campos, *l, 2026));
+                }
+            }
+            auto& ds = linhas();
+            ASSERT_EQ(ds.RecordCount(), static_cast<int>(previstos.size()));
+            ds.First();
+            for (const auto& d : previstos) {
+                EXPECT_EQ(ds.asString("NOSSO_NUMERO"), d.nossoNumero);
+                EXPECT_EQ(ds.asString("SEU_NUMERO"), d.seuNumero);
+                EXPECT_EQ(ds.asFloat("CODIGO_OCORRENCIA"), d.ocorrencia);
+                if (umRegistroPorTitulo) {
+                    if (!layout.linhaContada) EXPECT_EQ(ds.asFloat("LINHA"), d.linha);
+                    EXPECT_NEAR(ds.asFloat("VALOR_DESPESA"), d.valorDespesa, 0.001);
+                    EXPECT_EQ(ds.isNull("DATA_MOVIMENTO"), !d.dataMovimento.has_value());
+                }
+                ds.Next();
+            }
+        }
     }
 }
 
