@@ -118,10 +118,39 @@ void escreveCampo(const Campo& campo, const Contexto& c, std::string& saida) {
     }
 }
 
+// A value longer or shorter than its field would shift every field after it
+// and make the bank reject the whole file: the field keeps its width whatever
+// the host's query delivered (the leftmost characters, as FormataCampo cuts;
+// numbers padded with zeros on the left, texts with spaces on the right).
+void ajustaLargura(const Campo& campo, std::string& saida, std::size_t inicio) {
+    const std::size_t largura = static_cast<std::size_t>(campo.tamanho());
+    std::size_t caracteres = 0, corte = std::string::npos;
+    for (std::size_t i = inicio; i < saida.size(); ++i) {
+        if ((static_cast<unsigned char>(saida[i]) & 0xC0) == 0x80) continue;  // UTF-8 continuation byte
+        if (caracteres == largura) {
+            corte = i;
+            break;
+        }
+        ++caracteres;
+    }
+    if (corte != std::string::npos) {
+        saida.resize(corte);
+    } else if (caracteres < largura) {
+        if (campo.tipo == '9')
+            saida.insert(inicio, largura - caracteres, '0');
+        else
+            saida.append(largura - caracteres, ' ');
+    }
+}
+
 }  // namespace
 
 void montaRegistro(const Tabela& tabela, const Contexto& contexto, std::string& saida) {
-    for (const Campo& campo : tabela) escreveCampo(campo, contexto, saida);
+    for (const Campo& campo : tabela) {
+        const std::size_t inicio = saida.size();
+        escreveCampo(campo, contexto, saida);
+        ajustaLargura(campo, saida, inicio);
+    }
 }
 
 std::string montaRegistro(const Tabela& tabela, const Contexto& contexto) {

@@ -16,6 +16,7 @@
 #include "remessa/frame.h"
 #include "remessa/geradores.h"
 #include "remessa/linha.h"
+#include "core/utf8.h"
 #include "remessa/record_engine.h"
 
 namespace fs = std::filesystem;
@@ -71,10 +72,26 @@ TEST(TabelasDeRegistro, PassosDoEscritorIguaisAsRotinasDeTexto) {
         TMemQuery q({{{"C", Valor(t)}}});
         const Linha l(q, "q");
         for (const auto& p : passos) {
-            const Tabela tabela = {{1, 1, 'X', coluna("C", p)}};
-            EXPECT_EQ(montaRegistro(tabela, Contexto{l, valores, 0}), aplica(t, p)) << "texto [" << t << "]";
+            const std::string esperado = aplica(t, p);
+            const Tabela tabela = {{1, static_cast<int>(cob::charCount(esperado)), 'X', coluna("C", p)}};
+            EXPECT_EQ(montaRegistro(tabela, Contexto{l, valores, 0}), esperado) << "texto [" << t << "]";
         }
     }
+}
+
+// Whatever the host's query delivers, a field keeps its width: a longer value
+// keeps its leftmost characters, a shorter one is padded as its kind asks.
+TEST(TabelasDeRegistro, CampoGuardaSuaLarguraQualquerQueSejaOValor) {
+    const std::unordered_map<std::string, std::string> valores;
+    TMemQuery q({{{"N", Valor("1234567")}, {"T", Valor("São Paulo")}, {"V", Valor("")}}});
+    const Linha l(q, "q");
+    const Tabela tabela = {
+        {1, 3, '9', coluna("N", {Z(3)})},   // never cut by the step: cut by the field
+        {4, 7, 'X', coluna("T")},            // "São " (characters, not bytes)
+        {8, 10, '9', coluna("V")},           // empty number: zeros
+        {11, 12, 'X', coluna("V")},          // empty text: spaces
+    };
+    EXPECT_EQ(montaRegistro(tabela, Contexto{l, valores, 0}), "123São 000  ");
 }
 
 TEST(Dinheiro, CentavosArredondamParaOMaisProximo) {
