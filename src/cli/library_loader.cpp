@@ -20,10 +20,15 @@ namespace cob::cli {
 
 std::string LibraryLoader::defaultPath() {
     if (const char* env = std::getenv("COBRANCA_LIB"); env && *env) return env;
+    // Beside the command (the build folder), or in the lib folder of an
+    // installation; else the system's search.
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return "libcobranca.so";
-    return (exe.parent_path() / "libcobranca.so").string();
+    for (const auto& candidato : {exe.parent_path() / "libcobranca.so", exe.parent_path() / ".." / "lib" / "libcobranca.so",
+                                  exe.parent_path() / ".." / "lib64" / "libcobranca.so"})
+        if (std::filesystem::exists(candidato, ec)) return candidato.string();
+    return "libcobranca.so";
 }
 
 LibraryLoader::LibraryLoader(const std::string& path) : path_(path) {

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     CLI::App app{"cobranca: remittance and return files of boleto collection"};
     app.require_subcommand(1);
     app.fallthrough(true);  // global options may follow the subcommand
+    app.set_version_flag("--version", "cobranca " COBRANCA_VERSION);
     GlobalOptions options;
     app.add_option("--banco-dados", options.bancoDados, "server name of the host database (sqlite:/path/host.db)")
         ->envname("COBRANCA_BANCO_DADOS");
