@@ -512,6 +512,21 @@ bool containsKw(const Nodes& v, std::string_view k) {
     return false;
 }
 
+// Whether a query's rows are made from the rows its WHERE clause keeps
+// (aggregates, analytic functions, grouping, DISTINCT): Oracle numbers the
+// rows the WHERE clause keeps, so a ROWNUM limit applies before them.
+bool rownumAntesDoResultado(const Nodes& select, const Nodes& tail) {
+    if (containsKw(tail, "GROUP")) return true;
+    if (select.size() > 1 && (isKw(select[1], "DISTINCT") || isKw(select[1], "UNIQUE"))) return true;
+    for (std::size_t i = 0; i < select.size(); ++i) {
+        if (isKw(select[i], "OVER")) return true;
+        if (i + 1 < select.size() && select[i + 1].group)
+            for (auto f : {"COUNT", "SUM", "MIN", "MAX", "AVG"})
+                if (isKw(select[i], f)) return true;
+    }
+    return false;
+}
+
 bool isPlusMarker(const Node& n) { return n.group && n.kids.size() == 1 && isOp(n.kids[0], "+"); }
 
 // Qualifiers (alias.column) used anywhere in the nodes.
@@ -637,6 +652,32 @@ Nodes Translator::processPart(Nodes part, std::optional<long long>& limit) {
                                [](const Item& it) { return it.nodes.size() == 1 && isKw(it.nodes[0], "DUAL"); }),
                 items.end());
     if (ansiJoin && !outers.empty()) unsupported("outer join marker (+) mixed with JOIN");
+
+    if (limit && rownumAntesDoResultado(select, tail)) {
+        if (items.size() != 1 || !outers.empty() || items[0].key.empty())
+            unsupported("ROWNUM with aggregates, analytic functions or DISTINCT over more than one table: " +
+                        emitString(select));
+        // The limit goes on the rows of the one table, read under their own
+        // name so that the select list still finds them.
+        Nodes inner{ident("SELECT"), op("*"), ident("FROM")};
+        Item& item = items[0];
+        const std::string nome = item.key;
+        for (auto& n : item.nodes) inner.push_back(std::move(n));
+        if (!keep.empty()) {
+            inner.push_back(ident("WHERE"));
+            for (std::size_t c = 0; c < keep.size(); ++c) {
+                if (c) inner.push_back(ident("AND"));
+                for (auto& n : keep[c]) inner.push_back(std::move(n));
+            }
+            keep.clear();
+        }
+        inner.push_back(ident("LIMIT"));
+        inner.push_back(number(*limit));
+        limit.reset();
+        item.nodes.clear();
+        item.nodes.push_back(group(std::move(inner)));
+        item.nodes.push_back(ident(nome));
+    }
 
     Nodes out = std::move(select);
     if (!items.empty()) {

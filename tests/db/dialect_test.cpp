@@ -253,6 +253,12 @@ TEST_F(DialectTest, Rownum) {
                     "X FROM DUAL"),
               "10");
     EXPECT_EQ(rows("SELECT NOME FROM ZELTA_FIN.BANCO WHERE ROWNUM = 1 UNION ALL SELECT NOME FROM ZELTA_FIN.BANCO").size(), 4u);
+    // Oracle numbers the rows the WHERE clause keeps, before aggregates,
+    // analytic functions, grouping and DISTINCT see them.
+    EXPECT_EQ(value("SELECT COUNT(1) OVER() Q FROM ZELTA_FIN.BANCO WHERE ROWNUM = 1"), "1");
+    EXPECT_EQ(value("SELECT COUNT(*) Q FROM ZELTA_FIN.BANCO B WHERE B.CODIGO_BANCO > 0 AND ROWNUM <= 2"), "2");
+    EXPECT_EQ(value("SELECT MAX(B.CODIGO_BANCO) Q FROM ZELTA_FIN.BANCO B WHERE ROWNUM = 0"), "null");
+    EXPECT_EQ(rows("SELECT DISTINCT 1 FROM ZELTA_FIN.BANCO WHERE ROWNUM <= 2").size(), 1u);
 }
 
 TEST_F(DialectTest, OuterJoinsChained) {
