@@ -653,10 +653,9 @@ Nodes Translator::processPart(Nodes part, std::optional<long long>& limit) {
                 items.end());
     if (ansiJoin && !outers.empty()) unsupported("outer join marker (+) mixed with JOIN");
 
-    if (limit && rownumAntesDoResultado(select, tail)) {
-        if (items.size() != 1 || !outers.empty() || items[0].key.empty())
-            unsupported("ROWNUM with aggregates, analytic functions or DISTINCT over more than one table: " +
-                        emitString(select));
+    if (limit && rownumAntesDoResultado(select, tail) && items.size() == 1) {
+        if (!outers.empty() || items[0].key.empty())
+            unsupported("ROWNUM with aggregates, analytic functions or DISTINCT: " + emitString(select));
         // The limit goes on the rows of the one table, read under their own
         // name so that the select list still finds them.
         Nodes inner{ident("SELECT"), op("*"), ident("FROM")};
@@ -679,55 +678,91 @@ Nodes Translator::processPart(Nodes part, std::optional<long long>& limit) {
         item.nodes.push_back(ident(nome));
     }
 
-    Nodes out = std::move(select);
-    if (!items.empty()) {
-        out.push_back(ident("FROM"));
-        std::set<std::string> placed;
-        bool first = true;
-        for (auto& it : items) {
-            bool isOptional = std::any_of(outers.begin(), outers.end(), [&](const Outer& o) { return o.alias == it.key; });
-            if (isOptional) continue;
-            if (!first) out.push_back(op(","));
-            first = false;
-            for (auto& n : it.nodes) out.push_back(std::move(n));
-            placed.insert(it.key);
-        }
-        std::vector<bool> done(outers.size(), false);
-        for (std::size_t round = 0; round < outers.size(); ++round) {
-            bool progress = false;
-            for (std::size_t k = 0; k < outers.size(); ++k) {
-                if (done[k]) continue;
-                auto& o = outers[k];
-                bool ready = std::all_of(o.deps.begin(), o.deps.end(), [&](const std::string& d) {
-                    return placed.count(d) || std::none_of(items.begin(), items.end(), [&](const Item& it) { return it.key == d; });
-                });
-                if (!ready) continue;
-                auto it = std::find_if(items.begin(), items.end(), [&](const Item& i) { return i.key == o.alias; });
-                if (it == items.end()) unsupported("outer join on " + o.alias + ", which is not in the FROM list");
-                if (first) unsupported("outer join without a preserved table");
-                out.push_back(ident("LEFT"));
-                out.push_back(ident("JOIN"));
-                for (auto& n : it->nodes) out.push_back(std::move(n));
-                out.push_back(ident("ON"));
-                for (std::size_t c = 0; c < o.conds.size(); ++c) {
-                    if (c) out.push_back(ident("AND"));
-                    out.push_back(group(std::move(o.conds[c])));
-                }
-                placed.insert(o.alias);
-                done[k] = progress = true;
+    // FROM and WHERE as SQLite reads them: (+) conditions become LEFT JOINs.
+    auto fromWhere = [&](std::vector<Item> items, std::vector<Outer> outers, std::vector<Nodes> keep) {
+        Nodes out;
+        if (!items.empty()) {
+            out.push_back(ident("FROM"));
+            std::set<std::string> placed;
+            bool first = true;
+            for (auto& it : items) {
+                bool isOptional = std::any_of(outers.begin(), outers.end(), [&](const Outer& o) { return o.alias == it.key; });
+                if (isOptional) continue;
+                if (!first) out.push_back(op(","));
+                first = false;
+                for (auto& n : it.nodes) out.push_back(std::move(n));
+                placed.insert(it.key);
             }
-            if (!progress) break;
+            std::vector<bool> done(outers.size(), false);
+            for (std::size_t round = 0; round < outers.size(); ++round) {
+                bool progress = false;
+                for (std::size_t k = 0; k < outers.size(); ++k) {
+                    if (done[k]) continue;
+                    auto& o = outers[k];
+                    bool ready = std::all_of(o.deps.begin(), o.deps.end(), [&](const std::string& d) {
+                        return placed.count(d) || std::none_of(items.begin(), items.end(), [&](const Item& it) { return it.key == d; });
+                    });
+                    if (!ready) continue;
+                    auto it = std::find_if(items.begin(), items.end(), [&](const Item& i) { return i.key == o.alias; });
+                    if (it == items.end()) unsupported("outer join on " + o.alias + ", which is not in the FROM list");
+                    if (first) unsupported("outer join without a preserved table");
+                    out.push_back(ident("LEFT"));
+                    out.push_back(ident("JOIN"));
+                    for (auto& n : it->nodes) out.push_back(std::move(n));
+                    out.push_back(ident("ON"));
+                    for (std::size_t c = 0; c < o.conds.size(); ++c) {
+                        if (c) out.push_back(ident("AND"));
+                        out.push_back(group(std::move(o.conds[c])));
+                    }
+                    placed.insert(o.alias);
+                    done[k] = progress = true;
+                }
+                if (!progress) break;
+            }
+            if (std::find(done.begin(), done.end(), false) != done.end()) unsupported("circular outer joins");
+        } else if (!outers.empty()) {
+            unsupported("outer join without a FROM list");
         }
-        if (std::find(done.begin(), done.end(), false) != done.end()) unsupported("circular outer joins");
-    } else if (!outers.empty()) {
-        unsupported("outer join without a FROM list");
+        if (!keep.empty()) {
+            out.push_back(ident("WHERE"));
+            for (std::size_t c = 0; c < keep.size(); ++c) {
+                if (c) out.push_back(ident("AND"));
+                for (auto& n : keep[c]) out.push_back(std::move(n));
+            }
+        }
+        return out;
+    };
+
+    if (limit && rownumAntesDoResultado(select, tail) && items.size() > 1) {
+        // Over a join the rows are the joined rows: the limit picks them by
+        // the rowids of the tables every row has.
+        Nodes ids;
+        for (const Item& it : items) {
+            const bool opcional =
+                std::any_of(outers.begin(), outers.end(), [&](const Outer& o) { return o.alias == it.key; });
+            if (opcional) continue;
+            if (it.key.empty() || it.nodes.empty() || it.nodes[0].group)
+                unsupported("ROWNUM with aggregates or analytic functions over a join with a sub-select: " +
+                            emitString(select));
+            if (!ids.empty()) ids.push_back(op(","));
+            ids.push_back(ident(it.key));
+            ids.push_back(op("."));
+            ids.push_back(ident("ROWID"));
+        }
+        Nodes sub{ident("SELECT")};
+        sub.insert(sub.end(), ids.begin(), ids.end());
+        Nodes fw = fromWhere(items, outers, keep);
+        sub.insert(sub.end(), std::make_move_iterator(fw.begin()), std::make_move_iterator(fw.end()));
+        sub.push_back(ident("LIMIT"));
+        sub.push_back(number(*limit));
+        limit.reset();
+        keep.push_back(Nodes{group(std::move(ids)), ident("IN"), group(std::move(sub))});
     }
-    if (!keep.empty()) {
-        out.push_back(ident("WHERE"));
-        for (std::size_t c = 0; c < keep.size(); ++c) {
-            if (c) out.push_back(ident("AND"));
-            for (auto& n : keep[c]) out.push_back(std::move(n));
-        }
+
+    Nodes out = std::move(select);
+    {
+        Nodes fw = fromWhere(std::move(items), std::move(outers), std::move(keep));
+        out.insert(out.end(), std::make_move_iterator(fw.begin()), std::make_move_iterator(fw.end()));
     }
     for (auto& n : tail) out.push_back(std::move(n));
     return out;
