@@ -4,6 +4,8 @@
 // Brasil (1) and Itaú (341) change a few fields.
 #include <cmath>
 
+#include "remessa/cnab240.h"
+
 #include "core/texto.h"
 #include "core/utf8.h"
 #include "remessa/frame.h"
@@ -15,17 +17,19 @@ namespace {
 
 long banco(const Contexto& c) { return std::lround(c.linha.numero("CODIGO_BANCO_REMESSA")); }
 
-// Index 1 writes the agreement code; index 0 the agency and account, whose
-// last character differs between the file header ("0") and the rest (" ").
+std::string agenciaEConta(const Linha& l, const char* ultimo) {
+    return CompletaZeros(leftChars(l.texto("PREFIXO_AGENCIA"), 5), 5) +
+           CompletaEspacos(cob::upper(leftChars(l.texto("DIGITO_AGENCIA"), 1)), 1) +
+           CompletaZeros(leftChars(l.texto("CONTA_CORRENTE"), 12), 12) +
+           CompletaEspacos(leftChars(l.texto("DIGITO_CONTA_CORRENTE"), 1), 1) + ultimo;
+}
+
+// Index 1 writes the agreement code; index 0 the agency and account.
 Fonte blocoConta(const char* ultimo) {
     return funcao([ultimo](const Contexto& c) {
         if (c.valor("INDICE_LAYOUT") == "1")
             return CompletaZeros(c.linha.texto("IDENTIFICACAO_EMPRESA_COBRANCA"), 20);
-        const Linha& l = c.linha;
-        return CompletaZeros(leftChars(l.texto("PREFIXO_AGENCIA"), 5), 5) +
-               CompletaEspacos(cob::upper(leftChars(l.texto("DIGITO_AGENCIA"), 1)), 1) +
-               CompletaZeros(leftChars(l.texto("CONTA_CORRENTE"), 12), 12) +
-               CompletaEspacos(leftChars(l.texto("DIGITO_CONTA_CORRENTE"), 1), 1) + ultimo;
+        return agenciaEConta(c.linha, ultimo);
     });
 }
 
@@ -37,17 +41,75 @@ Fonte convenio() {
     });
 }
 
-// The second character of a two-digit inscription type (01 → 1). A value too
-// short to have one still fills its position, so the record keeps its width.
-Fonte segundoCaractere(std::string coluna) {
-    return funcao([coluna](const Contexto& c) { return CompletaZeros(midChars(c.linha.texto(coluna), 2, 1), 1); });
-}
-
 Fonte seMaiorQueZero(std::string coluna, const char* sim, const char* nao) {
     return funcao([coluna, sim, nao](const Contexto& c) { return std::string(c.linha.numero(coluna) > 0 ? sim : nao); });
 }
 
 const Campo codigoBanco{1, 3, '9', coluna("CODIGO_BANCO_REMESSA", {primeiros(3), Z(3)})};
+
+// Positions 1–17 of every segment.
+std::vector<Campo> inicioSegmento(const char* segmento) {
+    return {
+        codigoBanco,
+        {4, 7, '9', literal("0001")},
+        {8, 8, '9', literal("3")},
+        {9, 13, '9', sequencia({Z(5)})},
+        {14, 14, 'X', literal(segmento)},
+        {15, 15, 'X', brancos()},
+        {16, 17, '9', coluna("CODIGO_INSTRUCAO_COBRANCA", {Z(2)})},
+    };
+}
+
+Tabela segmento(const char* nome, std::initializer_list<Campo> resto) {
+    Tabela t = inicioSegmento(nome);
+    t.insert(t.end(), resto);
+    return t;
+}
+
+// Positions 38–57 of segment P: how the bank wants its own number.
+Fonte blocoNossoNumero() {
+    return funcao([](const Contexto& c) {
+        const Linha& l = c.linha;
+        const long b = banco(c);
+        if (b == 756) return cnab240::nossoNumeroSicoob(l);
+        const std::size_t n = (b == 1 && c.valor("INDICE_LAYOUT") == "0") ? 17 : 20;
+        return CompletaEspacos(cob::upper(leftChars(l.texto("NOSSO_NUMERO"), n)), 20);
+    });
+}
+
+}  // namespace
+
+namespace cnab240 {
+
+Fonte segundoCaractere(std::string coluna) {
+    return funcao([coluna](const Contexto& c) { return CompletaZeros(midChars(c.linha.texto(coluna), 2, 1), 1); });
+}
+
+Fonte blocoContaAgencia(const char* ultimo) {
+    return funcao([ultimo](const Contexto& c) { return agenciaEConta(c.linha, ultimo); });
+}
+
+std::string nossoNumeroSicoob(const Linha& l) {
+    return CompletaZeros(cob::upper(leftChars(l.texto("NOSSO_NUMERO"), 10)), 10) + "01" +
+           (l.numero("TIPO_COBRANCA") != 1 ? "01" : "03") + "4" + Espacos(5);
+}
+
+std::string totaisDoLote(const Linha& l, bool quatroTipos) {
+    // The totals come formatted from the query; padding only guards the width.
+    std::string t = CompletaZeros(l.texto("QTDE_COBRANCA_SIMPLES"), 6) +
+                    CompletaZeros(l.texto("VALOR_COBRANCA_SIMPLES"), 17) +
+                    CompletaZeros(l.texto("QTDE_COBRANCA_VINCULADA"), 6) +
+                    CompletaZeros(l.texto("VALOR_COBRANCA_VINCULADA"), 17);
+    if (!quatroTipos) {
+        t += std::string(46, '0');
+    } else {
+        t += CompletaZeros(l.texto("QTDE_COBRANCA_CAUCIONADA"), 6) +
+             CompletaZeros(l.texto("VALOR_COBRANCA_CAUCIONADA"), 17) +
+             CompletaZeros(l.texto("QTDE_COBRANCA_DESCONTADA"), 6) +
+             CompletaZeros(l.texto("VALOR_COBRANCA_DESCONTADA"), 17);
+    }
+    return t + Espacos(8) + Espacos(117);
+}
 
 const Tabela& cabecalhoArquivo() {
     static const Tabela t = {
@@ -96,38 +158,6 @@ const Tabela& cabecalhoLote() {
         {208, 240, 'X', brancos()},
     };
     return t;
-}
-
-// Positions 1–17 of every segment.
-std::vector<Campo> inicioSegmento(const char* segmento) {
-    return {
-        codigoBanco,
-        {4, 7, '9', literal("0001")},
-        {8, 8, '9', literal("3")},
-        {9, 13, '9', sequencia({Z(5)})},
-        {14, 14, 'X', literal(segmento)},
-        {15, 15, 'X', brancos()},
-        {16, 17, '9', coluna("CODIGO_INSTRUCAO_COBRANCA", {Z(2)})},
-    };
-}
-
-Tabela segmento(const char* nome, std::initializer_list<Campo> resto) {
-    Tabela t = inicioSegmento(nome);
-    t.insert(t.end(), resto);
-    return t;
-}
-
-// Positions 38–57 of segment P: how the bank wants its own number.
-Fonte blocoNossoNumero() {
-    return funcao([](const Contexto& c) {
-        const Linha& l = c.linha;
-        const long b = banco(c);
-        if (b == 756)
-            return CompletaZeros(cob::upper(leftChars(l.texto("NOSSO_NUMERO"), 10)), 10) + "01" +
-                   (l.numero("TIPO_COBRANCA") != 1 ? "01" : "03") + "4" + Espacos(5);
-        const std::size_t n = (b == 1 && c.valor("INDICE_LAYOUT") == "0") ? 17 : 20;
-        return CompletaEspacos(cob::upper(leftChars(l.texto("NOSSO_NUMERO"), n)), 20);
-    });
 }
 
 const Tabela& segmentoP() {
@@ -230,21 +260,7 @@ const Tabela& trailerLote() {
         {24, 240, 'X', funcao([](const Contexto& c) {
              const long b = banco(c);
              if (b == 1) return Espacos(217);
-             const Linha& l = c.linha;
-             // The totals come formatted from the query; padding only guards the width.
-             std::string t = CompletaZeros(l.texto("QTDE_COBRANCA_SIMPLES"), 6) +
-                             CompletaZeros(l.texto("VALOR_COBRANCA_SIMPLES"), 17) +
-                             CompletaZeros(l.texto("QTDE_COBRANCA_VINCULADA"), 6) +
-                             CompletaZeros(l.texto("VALOR_COBRANCA_VINCULADA"), 17);
-             if (b == 341) {
-                 t += std::string(46, '0');
-             } else {
-                 t += CompletaZeros(l.texto("QTDE_COBRANCA_CAUCIONADA"), 6) +
-                      CompletaZeros(l.texto("VALOR_COBRANCA_CAUCIONADA"), 17) +
-                      CompletaZeros(l.texto("QTDE_COBRANCA_DESCONTADA"), 6) +
-                      CompletaZeros(l.texto("VALOR_COBRANCA_DESCONTADA"), 17);
-             }
-             return t + Espacos(8) + Espacos(117);
+             return totaisDoLote(c.linha, b != 341);
          })},
     };
     return t;
@@ -263,6 +279,12 @@ const Tabela& trailerArquivo() {
     };
     return t;
 }
+
+}  // namespace cnab240
+
+namespace {
+
+using namespace cnab240;
 
 LayoutRemessa layoutCnab240() {
     LayoutRemessa layout;
