@@ -9,7 +9,30 @@ namespace cob::remessa {
 const std::vector<Gerador>& geradores() {
     static const std::vector<Gerador> todos = [] {
         std::vector<Gerador> v;
-        for (auto* familia : {&geradoresBradesco, &geradoresCnab240, &geradoresBrasil, &geradoresItau, &geradoresCaixa, &geradoresSicoobSicredi, &geradoresSantander, &geradoresSafra})
+        for (auto* familia : {&geradoresBradesco,
+                              &geradoresCnab240,
+                              &geradoresBrasil,
+                              &geradoresItau,
+                              &geradoresCaixa,
+                              &geradoresSicoobSicredi,
+                              &geradoresSantander,
+                              &geradoresSafra,
+                              &geradoresDaycoval,
+                              &geradoresFibra,
+                              &geradoresSofisa,
+                              &geradoresIndustrialPineAbc,
+                              &geradoresHsbcUnibanco,
+                              &geradoresCitibankVotorantim,
+                              &geradoresCruzeiroProsper,
+                              &geradoresRendimentoIntercap,
+                              &geradoresKoboldZfacTrend,
+                              &geradoresNordesteBanestes,
+                              &geradoresPaulistaRural,
+                              &geradoresIndusvalVoiter,
+                              &geradoresBic,
+                              &geradoresFactoringNaCreditPartners,
+                              &geradoresCorrespondente,
+                              &geradoresRealItau})
             for (auto& g : familia()) v.push_back(std::move(g));
         return v;
     }();

@@ -42,5 +42,21 @@ std::vector<Gerador> geradoresCaixa();
 std::vector<Gerador> geradoresSicoobSicredi();
 std::vector<Gerador> geradoresSantander();
 std::vector<Gerador> geradoresSafra();
+std::vector<Gerador> geradoresDaycoval();
+std::vector<Gerador> geradoresFibra();
+std::vector<Gerador> geradoresSofisa();
+std::vector<Gerador> geradoresIndustrialPineAbc();
+std::vector<Gerador> geradoresHsbcUnibanco();
+std::vector<Gerador> geradoresCitibankVotorantim();
+std::vector<Gerador> geradoresCruzeiroProsper();
+std::vector<Gerador> geradoresRendimentoIntercap();
+std::vector<Gerador> geradoresKoboldZfacTrend();
+std::vector<Gerador> geradoresNordesteBanestes();
+std::vector<Gerador> geradoresPaulistaRural();
+std::vector<Gerador> geradoresIndusvalVoiter();
+std::vector<Gerador> geradoresBic();
+std::vector<Gerador> geradoresFactoringNaCreditPartners();
+std::vector<Gerador> geradoresCorrespondente();
+std::vector<Gerador> geradoresRealItau();
 
 }  // namespace cob::remessa
