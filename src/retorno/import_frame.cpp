@@ -74,6 +74,7 @@ TituloAtual preencheTitulo(const LayoutRetorno& layout, const TipoRegistro& tipo
     servicos.LocalizaChaveConta(layout.bancos.conta, d.numeroConta, d.identificacaoEmpresa, t.titulo, t.conta,
                                 t.contaOriginal, caucionada, 0);
     estado.cobrancaCaucionada = caucionada;
+    estado.chaveContaAnterior = t.conta;
     linha.define("SEQUENCIAL_CONTA_CORRENTE", t.conta);
     linha.define("SEQUENCIAL_CONTA_ORIGINAL", t.contaOriginal);
 
@@ -112,18 +113,24 @@ void ImportaRetorno(const LayoutRetorno& layoutRegistrado, ContextoImportacao& c
     const std::vector<TipoRegistro> tipos = TiposRegistro(layout);
     EstadoImportacao estado;
     estado.anoReferencia = ctx.anoReferencia();
+    if (layout.cabecalho && layout.cabecalhoAntes) {
+        // A pass of its own, not counted by the progress bar.
+        Win1252Reader previa(arquivo);
+        while (auto registro = previa.readLine()) layout.cabecalho(*registro, estado);
+    }
     DestinoRetorno& destino = ctx.registroLinhas();
     TituloAtual atual;
     while (auto registro = leitor.readLine()) {
         ctx.passoProgresso();
         bool pendente = false;
         try {
-            if (layout.cabecalho) layout.cabecalho(*registro, estado);
+            if (layout.cabecalho && !layout.cabecalhoAntes) layout.cabecalho(*registro, estado);
             const TipoRegistro* tipo = TipoDoRegistro(tipos, *registro);
             if (!tipo) continue;
             if (tipo->papel == PapelRegistro::Titulo) {
                 atual.valido = false;
                 DetalheRetorno d = LeDetalhe(tipo->campos, *registro, estado.anoReferencia);
+                if (layout.completaDetalhe) layout.completaDetalhe(d, estado);
                 ++estado.titulos;
                 if (layout.linhaContada) d.linha = estado.titulos;
                 LinhaRetorno& linha = destino.acrescenta();

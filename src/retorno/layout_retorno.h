@@ -68,6 +68,8 @@ struct EstadoImportacao {
     double cobrancaCaucionada = 0;     // last value the account lookup found
     int anoReferencia = 0;             // two-digit year window (0: this year)
     int titulos = 0;                   // title records read so far
+    double numeroContaCabecalho = 0;   // account number of the header (layouts that read one)
+    double chaveContaAnterior = 0;     // account key the account lookup gave the last title record
 };
 
 // What a record of the file is to the import: a title's first record (a new
@@ -127,6 +129,13 @@ struct LayoutRetorno {
 
     // Hooks.
     std::function<void(std::string_view registro, EstadoImportacao&)> cabecalho;  // every line
+    // The header is read in a first pass over the whole file, before any
+    // record is imported (its values then hold for every record, wherever the
+    // header is), instead of line by line during the import.
+    bool cabecalhoAntes = false;
+    // Facts of a title record that come from the values carried in the import
+    // rather than from its own line.
+    std::function<void(DetalheRetorno&, const EstadoImportacao&)> completaDetalhe;
     std::function<bool(std::string_view registro)> ehDetalhe;
     std::function<std::optional<DateTime>(const DetalheRetorno&, const EstadoImportacao&)> dataCredito;
     std::function<std::string(const DetalheRetorno&)> motivoRejeicao;
