@@ -75,7 +75,10 @@ VALUES
     (9, 9, 1, 5820123, '4', 'Safra Cobrança Serra Azul', 'S', 4005820, '004005820123', '5820123', '4', NULL,
         NULL, 0, 1, 1, 'SM', NULL, NULL, 0),
     (10, 1, 1, 99999, '9', 'Bradesco conta encerrada', 'N', NULL, NULL, NULL, NULL, NULL,
-        NULL, 0, 1, 1, 'SM', NULL, NULL, 0);
+        NULL, 0, 1, 1, 'SM', NULL, NULL, 0),
+    -- Santander with the bank's own CNAB 400 files (account 6 goes through PlugBoleto)
+    (11, 6, 1, 13005678, '9', 'Santander Cobrança Serra Azul', 'S', 4567012, '3456013005678', '13005678', '9', NULL,
+        NULL, 1, 1, 1, 'SM', NULL, NULL, 0);
 
 -- Portfolios and collection species ----------------------------------------
 
@@ -128,7 +131,8 @@ VALUES
     (6, NULL, 6, 101, 1),
     (7, NULL, 7, 101, 1),
     (8, NULL, 8, 101, 1),
-    (9, NULL, 9, 101, 1);
+    (9, NULL, 9, 101, 1),
+    (11, NULL, 11, 101, 1);
 
 INSERT INTO ZELTA_FIN__PARAMETROS
     (ID_PARAMETRO, CODIGO_EMPRESA, CODIGO_HISTORICO, CODIGO_TIPO_BAIXA, REC_ACRESCIMO1, REC_DESCONTO1,

@@ -26,7 +26,10 @@ void escreveFatos(const LayoutRetorno& layout, LinhaRetorno& linha, const Detalh
     linha.define("CODIGO_OCORRENCIA", d.ocorrencia);
     const Variant movimento = d.dataMovimento ? Variant(*d.dataMovimento) : Variant::null();
     linha.define("DATA_MOVIMENTO", movimento);
-    if (layout.copiaDataOperacao) linha.define("DATA_OPERACAO", movimento);
+    if (layout.dataOperacao)
+        linha.define("DATA_OPERACAO", layout.dataOperacao(d));
+    else if (layout.copiaDataOperacao)
+        linha.define("DATA_OPERACAO", movimento);
     linha.define("VALOR_DESPESA", d.valorDespesa);
     linha.define("VALOR_PAGO", d.valorPago);
     const auto credito = layout.dataCredito ? layout.dataCredito(d, estado) : std::nullopt;

@@ -139,6 +139,9 @@ struct LayoutRetorno {
     std::function<bool(std::string_view registro)> ehDetalhe;
     std::function<std::optional<DateTime>(const DetalheRetorno&, const EstadoImportacao&)> dataCredito;
     std::function<std::string(const DetalheRetorno&)> motivoRejeicao;
+    // DATA_OPERACAO where a layout writes it otherwise than as a copy of the
+    // occurrence date (copiaDataOperacao is then not read).
+    std::function<Variant(const DetalheRetorno&)> dataOperacao;
 };
 
 // Reads a detail record through the layout's table (pure: no database); a
