@@ -248,7 +248,7 @@ TEST_F(ImportacaoCaixa, TheSecondDetailIsFoundByTheKeyOfTheFirstWhateverItsIdent
     // A second Caixa account, of another company code at the bank.
     exec("INSERT INTO ZELTA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, CODIGO_EMPRESA, "
          "NUMERO_CONTA, DIGITO, NOME, ATIVA, CODIGO_EMPRESA_BANCO, IDENTIFICACAO_EMPRESA_COBRANCA, "
-         "VALIDA_PREFIXO_EXT_RETORNO) VALUES (11, 5, 3, 4321, '0', 'Caixa outra', 'S', 777777, '777777', 0)");
+         "VALIDA_PREFIXO_EXT_RETORNO) VALUES (511, 5, 3, 4321, '0', 'Caixa outra', 'S', 777777, '777777', 0)");
     DetalheCaixa primeiro;  // 654321: account 5
     DetalheCaixa segundo;
     segundo.identificacao = "777777";
@@ -264,16 +264,16 @@ TEST_F(ImportacaoCaixa, TheSecondDetailIsFoundByTheKeyOfTheFirstWhateverItsIdent
     ds.Next();
     EXPECT_EQ(ds.asFloat("SEQUENCIAL_CONTA_ORIGINAL"), 5);
 
-    // The other way round: the first detail finds account 11 and the second,
+    // The other way round: the first detail finds account 511 and the second,
     // of account 5's identification, stays with it.
     exec("DELETE FROM ZELTA_FIN.ARQUIVO_RETORNO");
     importa("caixa", arquivo("CX030303.RET", {terceiro.linha(), primeiro.linha()}));
     auto& outro = linhas();
     ASSERT_EQ(outro.RecordCount(), 2);
     outro.First();
-    EXPECT_EQ(outro.asFloat("SEQUENCIAL_CONTA_CORRENTE"), 11);
+    EXPECT_EQ(outro.asFloat("SEQUENCIAL_CONTA_CORRENTE"), 511);
     outro.Next();
-    EXPECT_EQ(outro.asFloat("SEQUENCIAL_CONTA_CORRENTE"), 11);
+    EXPECT_EQ(outro.asFloat("SEQUENCIAL_CONTA_CORRENTE"), 511);
 }
 
 TEST_F(ImportacaoCaixa, TheLastHeaderGivesTheAccountNumberOfEveryDetail) {
