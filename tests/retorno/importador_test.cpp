@@ -70,6 +70,19 @@ TEST_F(Importador, FixtureFilesGiveTheExpectedRows) {
     }
 }
 
+// Every importer comes with at least one fixture of its own: a layout with
+// nothing checking its rows could land with a field read from the wrong place.
+TEST(ImportadorCobertura, CadaImportadorRegistradoTemSeuExemplo) {
+    std::set<std::string> comExemplo;
+    for (const auto& entrada : std::filesystem::recursive_directory_iterator(kDados)) {
+        if (entrada.path().extension() != ".json") continue;
+        std::ifstream f(entrada.path());
+        comExemplo.insert(nlohmann::json::parse(f)["layout"].get<std::string>());
+    }
+    for (const auto& l : LayoutsRetorno())
+        EXPECT_TRUE(comExemplo.count(l.nome)) << "sem exemplo em tests/data/retorno/ para " << l.nome;
+}
+
 TEST_F(Importador, ProgressIsSteppedForEveryLine) {
     importa("bradesco", kDados + "/bradesco/CB151226.RET");
     EXPECT_EQ(ui_.progressMax, 8);
