@@ -15,6 +15,9 @@
 
 namespace cob::retorno {
 
+class ContextoImportacao;
+class ServicosRetorno;
+
 // A column of the return record that a layout reads straight from its file
 // (TIPO_COBRANCA1, VALOR_ENCARGOS, NOSSO_NUMERO_CORRESPONDENTE...), beyond the
 // facts every layout reads.
@@ -68,6 +71,11 @@ struct EstadoImportacao {
     double cobrancaCaucionada = 0;     // last value the account lookup found
     int anoReferencia = 0;             // two-digit year window (0: this year)
     int titulos = 0;                   // title records read so far
+    // The account the whole file belongs to, where the layout finds it before
+    // reading the records: its number, and the key the title lookups are
+    // limited to (0: any account).
+    double numeroContaArquivo = 0;
+    double chaveContaArquivo = 0;
 };
 
 // What a record of the file is to the import: a title's first record (a new
@@ -130,6 +138,17 @@ struct LayoutRetorno {
     std::function<bool(std::string_view registro)> ehDetalhe;
     std::function<std::optional<DateTime>(const DetalheRetorno&, const EstadoImportacao&)> dataCredito;
     std::function<std::string(const DetalheRetorno&)> motivoRejeicao;
+    // After the layout choice, before the first record: what the layout reads
+    // from the whole file first (and may ask about); false imports nothing.
+    std::function<bool(ContextoImportacao&, EstadoImportacao&)> preparaArquivo;
+    // A title's record once its table is read: the rules between its fields
+    // (and what the whole file gave) that a table cannot say.
+    std::function<void(DetalheRetorno&, std::string_view registro, const EstadoImportacao&)> completaDetalhe;
+    // The title lookup of a layout that makes it its own way (instead of one
+    // search by title key and nosso número within any account).
+    std::function<double(ServicosRetorno&, double banco, const DetalheRetorno&, std::string_view registro,
+                         const EstadoImportacao&)>
+        localizaTitulo;
 };
 
 // Reads a detail record through the layout's table (pure: no database); a
