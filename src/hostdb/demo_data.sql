@@ -75,7 +75,11 @@ VALUES
     (9, 9, 1, 5820123, '4', 'Safra Cobrança Serra Azul', 'S', 4005820, '004005820123', '5820123', '4', NULL,
         NULL, 0, 1, 1, 'SM', NULL, NULL, 0),
     (10, 1, 1, 99999, '9', 'Bradesco conta encerrada', 'N', NULL, NULL, NULL, NULL, NULL,
-        NULL, 0, 1, 1, 'SM', NULL, NULL, 0);
+        NULL, 0, 1, 1, 'SM', NULL, NULL, 0),
+    -- Sicredi's own return file names its account: the account names its
+    -- importer, so the screen knows which account the file must belong to.
+    (11, 7, 1, 67890, '3', 'Sicredi Cobrança Serra Azul', 'S', NULL, '67890', '67890', NULL, '05',
+        'ex_importa_retorno_cobranca_sicredi', 1, 1, 1, 'SM', NULL, NULL, 0);
 
 -- Portfolios and collection species ----------------------------------------
 
@@ -128,7 +132,8 @@ VALUES
     (6, NULL, 6, 101, 1),
     (7, NULL, 7, 101, 1),
     (8, NULL, 8, 101, 1),
-    (9, NULL, 9, 101, 1);
+    (9, NULL, 9, 101, 1),
+    (11, NULL, 11, 101, 1);
 
 INSERT INTO ZELTA_FIN__PARAMETROS
     (ID_PARAMETRO, CODIGO_EMPRESA, CODIGO_HISTORICO, CODIGO_TIPO_BAIXA, REC_ACRESCIMO1, REC_DESCONTO1,
