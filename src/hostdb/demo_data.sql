@@ -78,7 +78,11 @@ VALUES
         NULL, 0, 1, 1, 'SM', NULL, NULL, 0),
     -- Santander with the bank's own CNAB 400 files (account 6 goes through PlugBoleto)
     (11, 6, 1, 13005678, '9', 'Santander Cobrança Serra Azul', 'S', 4567012, '3456013005678', '13005678', '9', NULL,
-        NULL, 1, 1, 1, 'SM', NULL, NULL, 0);
+        NULL, 1, 1, 1, 'SM', NULL, NULL, 0),
+    -- Sicredi's own return file names its account: the account names its
+    -- importer, so the screen knows which account the file must belong to.
+    (12, 7, 1, 67890, '3', 'Sicredi Cobrança Serra Azul', 'S', NULL, '67890', '67890', NULL, '05',
+        'ex_importa_retorno_cobranca_sicredi', 1, 1, 1, 'SM', NULL, NULL, 0);
 
 -- Portfolios and collection species ----------------------------------------
 
@@ -132,7 +136,8 @@ VALUES
     (7, NULL, 7, 101, 1),
     (8, NULL, 8, 101, 1),
     (9, NULL, 9, 101, 1),
-    (11, NULL, 11, 101, 1);
+    (11, NULL, 11, 101, 1),
+    (12, NULL, 12, 101, 1);
 
 INSERT INTO ZELTA_FIN__PARAMETROS
     (ID_PARAMETRO, CODIGO_EMPRESA, CODIGO_HISTORICO, CODIGO_TIPO_BAIXA, REC_ACRESCIMO1, REC_DESCONTO1,

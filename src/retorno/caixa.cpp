@@ -76,12 +76,12 @@ std::function<void(std::string_view, EstadoImportacao&)> cabecalhoConta(int posi
     return [posicao, tamanho](std::string_view registro, EstadoImportacao& e) {
         if (!registroTipo(registro, "0")) return;
         e.chaveContaAnterior = 0;
-        e.numeroContaCabecalho = CampoNumero(registro, posicao, tamanho);
+        e.numeroContaArquivo = CampoNumero(registro, posicao, tamanho);
     };
 }
 
-void contaDoArquivo(D& d, const EstadoImportacao& e) {
-    d.numeroConta = e.numeroContaCabecalho;
+void contaDoArquivo(D& d, std::string_view, const EstadoImportacao& e) {
+    d.numeroConta = e.numeroContaArquivo;
     d.chaveConta = e.chaveContaAnterior;
 }
 

@@ -62,14 +62,17 @@ void completaComTitulo(const LayoutRetorno& layout, const TipoRegistro& tipo, Se
 
 // A title's first record: a new row, the title and account lookups.
 TituloAtual preencheTitulo(const LayoutRetorno& layout, const TipoRegistro& tipo, ServicosRetorno& servicos,
-                           LinhaRetorno& linha, const DetalheRetorno& d, EstadoImportacao& estado) {
+                           LinhaRetorno& linha, const DetalheRetorno& d, std::string_view registro,
+                           EstadoImportacao& estado) {
     TituloAtual t;
     t.detalhe = d;
     if (layout.limpaCodigoEmpresaBanco) linha.define("CODIGO_EMPRESA_BANCO", Variant::null());
     linha.define("SEU_NUMERO", d.seuNumero);
     linha.define("NOSSO_NUMERO", d.nossoNumero);
 
-    t.titulo = servicos.LocalizaSequencialTitulo(layout.bancos.titulo, d.chaveTitulo, d.nossoNumero, 0);
+    t.titulo = layout.localizaTitulo
+                   ? layout.localizaTitulo(servicos, layout.bancos.titulo, d, registro, estado)
+                   : servicos.LocalizaSequencialTitulo(layout.bancos.titulo, d.chaveTitulo, d.nossoNumero, 0);
     linha.define("SEQUENCIAL_TITULO_RECEBER", t.titulo);
 
     double caucionada = estado.cobrancaCaucionada;
@@ -113,7 +116,6 @@ void ImportaRetorno(const LayoutRetorno& layoutRegistrado, ContextoImportacao& c
         return;
     }
 
-    const std::vector<TipoRegistro> tipos = TiposRegistro(layout);
     EstadoImportacao estado;
     estado.anoReferencia = ctx.anoReferencia();
     if (layout.cabecalho && layout.cabecalhoAntes) {
@@ -121,6 +123,9 @@ void ImportaRetorno(const LayoutRetorno& layoutRegistrado, ContextoImportacao& c
         Win1252Reader previa(arquivo);
         while (auto registro = previa.readLine()) layout.cabecalho(*registro, estado);
     }
+    if (layout.preparaArquivo && !layout.preparaArquivo(ctx, estado)) return;
+
+    const std::vector<TipoRegistro> tipos = TiposRegistro(layout);
     DestinoRetorno& destino = ctx.registroLinhas();
     TituloAtual atual;
     while (auto registro = leitor.readLine()) {
@@ -133,12 +138,12 @@ void ImportaRetorno(const LayoutRetorno& layoutRegistrado, ContextoImportacao& c
             if (tipo->papel == PapelRegistro::Titulo) {
                 atual.valido = false;
                 DetalheRetorno d = LeDetalhe(tipo->campos, *registro, estado.anoReferencia);
-                if (layout.completaDetalhe) layout.completaDetalhe(d, estado);
+                if (layout.completaDetalhe) layout.completaDetalhe(d, *registro, estado);
                 ++estado.titulos;
                 if (layout.linhaContada) d.linha = estado.titulos;
                 LinhaRetorno& linha = destino.acrescenta();
                 pendente = true;
-                TituloAtual t = preencheTitulo(layout, *tipo, servicos, linha, d, estado);
+                TituloAtual t = preencheTitulo(layout, *tipo, servicos, linha, d, *registro, estado);
                 destino.grava();
                 pendente = false;
                 atual = std::move(t);

@@ -26,6 +26,9 @@ public:
     virtual void passoProgresso() = 0;
     // Two-digit years are windowed on this year (0: the current year).
     virtual int anoReferencia() { return 0; }
+    // The account key the screen found when it chose the importer through the
+    // return's account (its SeqConta; 0 when it chose by the bank).
+    virtual double seqConta() { return 0; }
 };
 
 // Runs the layout on the screen's file. A file name outside the bank's

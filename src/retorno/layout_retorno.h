@@ -15,6 +15,9 @@
 
 namespace cob::retorno {
 
+class ContextoImportacao;
+class ServicosRetorno;
+
 // A column of the return record that a layout reads straight from its file
 // (TIPO_COBRANCA1, VALOR_ENCARGOS, NOSSO_NUMERO_CORRESPONDENTE...), beyond the
 // facts every layout reads.
@@ -68,7 +71,11 @@ struct EstadoImportacao {
     double cobrancaCaucionada = 0;     // last value the account lookup found
     int anoReferencia = 0;             // two-digit year window (0: this year)
     int titulos = 0;                   // title records read so far
-    double numeroContaCabecalho = 0;   // account number of the header (layouts that read one)
+    // The account the whole file belongs to, where the layout finds it before
+    // reading the records: its number, and the key the title lookups are
+    // limited to (0: any account).
+    double numeroContaArquivo = 0;
+    double chaveContaArquivo = 0;
     double chaveContaAnterior = 0;     // account key the account lookup gave the last title record
 };
 
@@ -133,15 +140,24 @@ struct LayoutRetorno {
     // record is imported (its values then hold for every record, wherever the
     // header is), instead of line by line during the import.
     bool cabecalhoAntes = false;
-    // Facts of a title record that come from the values carried in the import
-    // rather than from its own line.
-    std::function<void(DetalheRetorno&, const EstadoImportacao&)> completaDetalhe;
     std::function<bool(std::string_view registro)> ehDetalhe;
     std::function<std::optional<DateTime>(const DetalheRetorno&, const EstadoImportacao&)> dataCredito;
     std::function<std::string(const DetalheRetorno&)> motivoRejeicao;
     // DATA_OPERACAO where a layout writes it otherwise than as a copy of the
     // occurrence date (copiaDataOperacao is then not read).
     std::function<Variant(const DetalheRetorno&)> dataOperacao;
+    // After the layout choice, before the first record: what the layout reads
+    // from the whole file first (and may ask about); false imports nothing.
+    std::function<bool(ContextoImportacao&, EstadoImportacao&)> preparaArquivo;
+    // A title's record once its table is read: the rules between its fields,
+    // and the facts that come from values carried in the import (what the
+    // whole file gave) rather than from its own line.
+    std::function<void(DetalheRetorno&, std::string_view registro, const EstadoImportacao&)> completaDetalhe;
+    // The title lookup of a layout that makes it its own way (instead of one
+    // search by title key and nosso número within any account).
+    std::function<double(ServicosRetorno&, double banco, const DetalheRetorno&, std::string_view registro,
+                         const EstadoImportacao&)>
+        localizaTitulo;
 };
 
 // Reads a detail record through the layout's table (pure: no database); a

@@ -107,6 +107,7 @@ public:
     void passoProgresso() override;
     void inicioProgresso(int maximo) override;
     int anoReferencia() override { return anoReferenciaDatas; }
+    double seqConta() override { return SeqConta; }
     // Two-digit years of the file are windowed on this year (0: the current year).
     int anoReferenciaDatas = 0;
 

@@ -63,12 +63,15 @@ public:
     }
     void passoProgresso() override { ui_.progressStep(); }
     int anoReferencia() override { return 2026; }
+    double seqConta() override { return seqContaTela; }
 
     std::string arquivo;
     int layout = 1;
     double sequencialRetorno = 1;
     double empresa = 1;
     RetornoAtual retornoAtual{1, 237};
+    // The screen's SeqConta: 0 as when the importer was chosen by the bank.
+    double seqContaTela = 0;
 
     HeadlessUi& ui_;
     RegistroRetorno registro;

@@ -110,20 +110,20 @@ TEST(FamiliaCaixa, RecordTestsAndHeaderAccount) {
         EstadoImportacao e;
         e.chaveContaAnterior = 5;
         l.cabecalho(cabecalho(v2, v2 ? "0001234" : "01234"), e);
-        EXPECT_EQ(e.numeroContaCabecalho, 1234);
+        EXPECT_EQ(e.numeroContaArquivo, 1234);
         EXPECT_EQ(e.chaveContaAnterior, 0);  // a header starts the account search afresh
         l.cabecalho(DetalheCaixa{v2}.linha(), e);  // not a header: kept
-        EXPECT_EQ(e.numeroContaCabecalho, 1234);
+        EXPECT_EQ(e.numeroContaArquivo, 1234);
         l.cabecalho(cabecalho(v2, "ABCDE"), e);  // a header without a number: 0
-        EXPECT_EQ(e.numeroContaCabecalho, 0);
+        EXPECT_EQ(e.numeroContaArquivo, 0);
 
         // Each version reads its own positions only.
         l.cabecalho(registro({{1, "0"}, {6, "11111"}, {31, "2222222"}}), e);
-        EXPECT_EQ(e.numeroContaCabecalho, v2 ? 2222222 : 11111);
+        EXPECT_EQ(e.numeroContaArquivo, v2 ? 2222222 : 11111);
 
         e.chaveContaAnterior = 9;
         DetalheRetorno d = LeDetalhe(l.detalhe, DetalheCaixa{v2}.linha());
-        l.completaDetalhe(d, e);
+        l.completaDetalhe(d, "", e);
         EXPECT_EQ(d.numeroConta, v2 ? 2222222 : 11111);
         EXPECT_EQ(d.chaveConta, 9);
     }

@@ -53,6 +53,8 @@ TEST_F(Importador, FixtureFilesGiveTheExpectedRows) {
         // What the case needs besides the demonstration data: the return's bank,
         // account and layout choice, and statements that prepare titles.
         ctx_->retornoAtual = {esperado.value("conta", 1.0), esperado.value("banco", 237.0)};
+        // The screen chose the importer through the return's account.
+        ctx_->seqContaTela = ctx_->retornoAtual.sequencialContaCorrente;
         ctx_->layout = esperado.value("escolha", 1);
         for (const auto& sql : esperado.value("preparo", std::vector<std::string>{})) exec(sql);
         importa(esperado["layout"].get<std::string>().c_str(), arquivoRetorno.string());
