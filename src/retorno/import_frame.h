@@ -26,6 +26,10 @@ public:
     virtual void passoProgresso() = 0;
     // Two-digit years are windowed on this year (0: the current year).
     virtual int anoReferencia() { return 0; }
+    // The screen's error list: a row (line number, message) kept under the
+    // return's log and shown with the return's errors. A context without such
+    // a list keeps nothing.
+    virtual void registraErro(const Variant& /*linha*/, const std::string& /*mensagem*/) {}
 };
 
 // Runs the layout on the screen's file. A file name outside the bank's

@@ -15,6 +15,9 @@
 
 namespace cob::retorno {
 
+class LinhaRetorno;
+class ContextoImportacao;
+
 // A column of the return record that a layout reads straight from its file
 // (TIPO_COBRANCA1, VALOR_ENCARGOS, NOSSO_NUMERO_CORRESPONDENTE...), beyond the
 // facts every layout reads.
@@ -48,6 +51,7 @@ enum class Conversao {
     Numero,     // number, 0 when not a number
     Valor,      // centavos → reais
     SomaValor,  // amount added to the destination
+    SomaValorPositivo,  // amount added to the destination when above 0
     Data6,      // DDMMYY, no date for "000000" or what does not convert
     Data8,      // DDMMYYYY
 };
@@ -130,6 +134,10 @@ struct LayoutRetorno {
     std::function<bool(std::string_view registro)> ehDetalhe;
     std::function<std::optional<DateTime>(const DetalheRetorno&, const EstadoImportacao&)> dataCredito;
     std::function<std::string(const DetalheRetorno&)> motivoRejeicao;
+    // Every time the frame has stored a row: what the layout reports about the
+    // stored line besides the row itself (an error-list entry). The row stays
+    // stored whatever happens here.
+    std::function<void(const LinhaRetorno& gravada, ContextoImportacao& ctx)> aposGravar;
 };
 
 // Reads a detail record through the layout's table (pure: no database); a
