@@ -28,7 +28,9 @@ Variant valorDaColuna(const CampoRetorno& c, std::string_view registro, int anoR
 void defineColuna(DetalheRetorno& d, const CampoRetorno& c, Variant valor) {
     for (auto& [nome, v] : d.colunas) {
         if (nome != std::get<Coluna>(c.destino).nome) continue;
-        if (c.conversao == Conversao::SomaValor || (c.conversao == Conversao::SomaValorPositivo && valor.toDouble() > 0))
+        const bool soma = c.conversao == Conversao::SomaValor ||
+                          (c.conversao == Conversao::SomaValorPositivo && valor.toDouble() > 0);
+        if (soma)
             v = Variant(v.toDouble() + valor.toDouble());
         else if (c.conversao != Conversao::SomaValorPositivo)
             v = std::move(valor);

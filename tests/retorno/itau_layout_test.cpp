@@ -240,7 +240,8 @@ TEST(FamiliaItau, MotiveTextsByOccurrenceAndCode) {
         {16.5, "21", ""},  // an occurrence is a whole number
         {16, "2", ""},
     };
-    for (const auto& c : itau) EXPECT_EQ(TextoMotivoItau(c.ocorrencia, c.codigo), c.texto) << c.ocorrencia << " " << c.codigo;
+    for (const auto& c : itau)
+        EXPECT_EQ(TextoMotivoItau(c.ocorrencia, c.codigo), c.texto) << c.ocorrencia << " " << c.codigo;
 
     Caso voiter[] = {
         {3, "55", "CEP irregular"},       {3, "62", "Valor do título invalido"},
@@ -350,7 +351,7 @@ protected:
             DetalheItau r;
             r.ocorrencia = ocorrencia;
             r.motivos = motivos;
-            char seq[8];
+            char seq[16];
             std::snprintf(seq, sizeof seq, "%06d", n++);
             r.sequencial = seq;
             linhas.push_back(r.linha());

@@ -36,7 +36,7 @@ std::string detalheItau(const char* ocorrencia, const char* motivos, int sequenc
     poe(111, "151226");
     poe(117, "10250-1");
     poe(378, motivos);
-    char seq[8];
+    char seq[16];
     std::snprintf(seq, sizeof seq, "%06d", sequencial);
     poe(395, seq);
     return r;
