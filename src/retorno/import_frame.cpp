@@ -147,6 +147,7 @@ void ImportaRetorno(const LayoutRetorno& layoutRegistrado, ContextoImportacao& c
                 destino.grava();
                 pendente = false;
                 atual = std::move(t);
+                if (layout.aposGravar) layout.aposGravar(destino.linhaAtual(), ctx);
             } else {
                 // A further record whose title record was not stored (or came
                 // before any) has no row of its own: writing it on the current
@@ -162,9 +163,11 @@ void ImportaRetorno(const LayoutRetorno& layoutRegistrado, ContextoImportacao& c
                 destino.grava();
                 pendente = false;
                 atual = std::move(t);
+                if (layout.aposGravar) layout.aposGravar(destino.linhaAtual(), ctx);
             }
         } catch (const std::exception&) {
-            // The line is dropped; the import goes on with the next one.
+            // The line is dropped (a row already stored stays); the import
+            // goes on with the next one.
             if (pendente) {
                 try {
                     destino.cancela();

@@ -29,6 +29,10 @@ public:
     // The account key the screen found when it chose the importer through the
     // return's account (its SeqConta; 0 when it chose by the bank).
     virtual double seqConta() { return 0; }
+    // The screen's error list: a row (line number, message) kept under the
+    // return's log and shown with the return's errors. A context without such
+    // a list keeps nothing.
+    virtual void registraErro(const Variant& /*linha*/, const std::string& /*mensagem*/) {}
 };
 
 // Runs the layout on the screen's file. A file name outside the bank's

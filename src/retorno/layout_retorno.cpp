@@ -1,5 +1,7 @@
 #include "retorno/layout_retorno.h"
 
+#include <algorithm>
+
 #include "retorno/conversoes.h"
 
 namespace cob::retorno {
@@ -11,7 +13,8 @@ Variant valorDaColuna(const CampoRetorno& c, std::string_view registro, int anoR
     case Conversao::Texto: return Variant(CampoTexto(registro, c.posicao, c.tamanho));
     case Conversao::Numero: return Variant(CampoNumero(registro, c.posicao, c.tamanho));
     case Conversao::Valor:
-    case Conversao::SomaValor: return Variant(CampoValor(registro, c.posicao, c.tamanho));
+    case Conversao::SomaValor:
+    case Conversao::SomaValorPositivo: return Variant(CampoValor(registro, c.posicao, c.tamanho));
     case Conversao::Data6:
     case Conversao::Data8: {
         const auto bruto = CampoBruto(registro, c.posicao, c.tamanho);
@@ -25,9 +28,15 @@ Variant valorDaColuna(const CampoRetorno& c, std::string_view registro, int anoR
 void defineColuna(DetalheRetorno& d, const CampoRetorno& c, Variant valor) {
     for (auto& [nome, v] : d.colunas) {
         if (nome != std::get<Coluna>(c.destino).nome) continue;
-        v = c.conversao == Conversao::SomaValor ? Variant(v.toDouble() + valor.toDouble()) : std::move(valor);
+        const bool soma = c.conversao == Conversao::SomaValor ||
+                          (c.conversao == Conversao::SomaValorPositivo && valor.toDouble() > 0);
+        if (soma)
+            v = Variant(v.toDouble() + valor.toDouble());
+        else if (c.conversao != Conversao::SomaValorPositivo)
+            v = std::move(valor);
         return;
     }
+    if (c.conversao == Conversao::SomaValorPositivo && valor.toDouble() <= 0) valor = Variant(0.0);
     d.colunas.emplace_back(std::get<Coluna>(c.destino).nome, std::move(valor));
 }
 
@@ -44,6 +53,8 @@ void le(DetalheRetorno& d, double DetalheRetorno::*membro, const CampoRetorno& c
         d.*membro = CampoValor(registro, c.posicao, c.tamanho);
     else if (c.conversao == Conversao::SomaValor)
         d.*membro += CampoValor(registro, c.posicao, c.tamanho);
+    else if (c.conversao == Conversao::SomaValorPositivo)
+        d.*membro += std::max(CampoValor(registro, c.posicao, c.tamanho), 0.0);
     else
         d.*membro = CampoNumero(registro, c.posicao, c.tamanho);
 }

@@ -16,6 +16,7 @@
 namespace cob::retorno {
 
 class ContextoImportacao;
+class LinhaRetorno;
 class ServicosRetorno;
 
 // A column of the return record that a layout reads straight from its file
@@ -51,6 +52,7 @@ enum class Conversao {
     Numero,     // number, 0 when not a number
     Valor,      // centavos → reais
     SomaValor,  // amount added to the destination
+    SomaValorPositivo,  // amount added to the destination when above 0
     Data6,      // DDMMYY, no date for "000000" or what does not convert
     Data8,      // DDMMYYYY
 };
@@ -158,6 +160,10 @@ struct LayoutRetorno {
     std::function<double(ServicosRetorno&, double banco, const DetalheRetorno&, std::string_view registro,
                          const EstadoImportacao&)>
         localizaTitulo;
+    // Every time the frame has stored a row: what the layout reports about the
+    // stored line besides the row itself (an error-list entry). The row stays
+    // stored whatever happens here.
+    std::function<void(const LinhaRetorno& gravada, ContextoImportacao& ctx)> aposGravar;
 };
 
 // Reads a detail record through the layout's table (pure: no database); a

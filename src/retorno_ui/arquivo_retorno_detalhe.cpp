@@ -102,6 +102,15 @@ void TF_ArquivoRetornoDetalhe::inicioProgresso(int maximo) {
 
 void TF_ArquivoRetornoDetalhe::passoProgresso() { ui_.progressStep(); }
 
+void TF_ArquivoRetornoDetalhe::registraErro(const Variant& linha, const std::string& mensagem) {
+    // The import's log row is written only after the importer returns: on a
+    // return's first import there is none yet, and an error row without one
+    // could not be stored (nor ever shown). The import's log entry then fills
+    // the row created here.
+    log_->garantirLog();
+    log_->registrarErro(linha, mensagem);
+}
+
 int TF_ArquivoRetornoDetalhe::ExibeMensagem(const std::string& Msg, retorno::TtipoMensagem tipoMensagem) {
     return servicos_->ExibeMensagem(Msg, tipoMensagem);
 }

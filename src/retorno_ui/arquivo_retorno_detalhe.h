@@ -108,6 +108,8 @@ public:
     void inicioProgresso(int maximo) override;
     int anoReferencia() override { return anoReferenciaDatas; }
     double seqConta() override { return SeqConta; }
+    // An importer's error-list row goes to cdsErros under the current log row.
+    void registraErro(const Variant& linha, const std::string& mensagem) override;
     // Two-digit years of the file are windowed on this year (0: the current year).
     int anoReferenciaDatas = 0;
 

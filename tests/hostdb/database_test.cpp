@@ -46,7 +46,7 @@ TEST(HostDatabase, DemoDataDescribesARealisticHost) {
     EXPECT_EQ(db.value("SELECT CODIGO_EMPRESA_FILIAL FROM ZELTA_FIS__FILIAL WHERE CODIGO_EMPRESA = 3"), "1");
     EXPECT_EQ(db.value("SELECT GROUP_CONCAT(CODIGO_BANCO) FROM (SELECT CODIGO_BANCO FROM ZELTA_FIN__BANCO "
                        "ORDER BY CODIGO_BANCO)"),
-              "1,33,104,237,341,422,748,756");
+              "1,33,104,208,237,341,422,653,748,756");
     // Every bank has an active account with an importer configured on it or on the bank.
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM ZELTA_FIN__BANCO B WHERE NOT EXISTS (SELECT 1 FROM "
                        "ZELTA_FIN__CONTA_CORRENTE C, ZELTA_FIN__AGENCIA A WHERE C.SEQUENCIAL_AGENCIA = "
