@@ -314,9 +314,7 @@ LayoutRemessa layoutCnab240() {
 }  // namespace
 
 std::vector<Gerador> geradoresCnab240() {
-    Gerador g;
-    g.nome = "cnab240";
-    g.gera = [layout = layoutCnab240()](TF_ArquivoRemessaDetalhe& tela, Ui& ui) { geraRemessa(tela, layout, ui); };
+    Gerador g = geradorDoLayout("cnab240", layoutCnab240());
     g.tabelas = {{"cabeçalho de arquivo", cabecalhoArquivo(), 240}, {"cabeçalho de lote", cabecalhoLote(), 240},
                  {"segmento P", segmentoP(), 240},          {"segmento Q", segmentoQ(), 240},
                  {"segmento R", segmentoR(), 240},          {"trailer de lote", trailerLote(), 240},

@@ -39,6 +39,15 @@ const std::vector<Gerador>& geradores() {
     return todos;
 }
 
+Gerador geradorDoLayout(std::string nome, LayoutRemessa layout) {
+    Gerador g;
+    g.nome = std::move(nome);
+    g.indices = layout.indices;
+    g.qualquerIndice = !layout.verificaLayout;
+    g.gera = [layout = std::move(layout)](TF_ArquivoRemessaDetalhe& tela, Ui& ui) { geraRemessa(tela, layout, ui); };
+    return g;
+}
+
 const Gerador* geradorPorNome(std::string_view nome) {
     for (const auto& g : geradores())
         if (g.nome == nome) return &g;

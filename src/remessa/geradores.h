@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cobranca_remessa.h"
+#include "remessa/frame.h"
 #include "remessa/record_engine.h"
 
 namespace cob {
@@ -25,7 +26,12 @@ struct Gerador {
     std::string nome;
     std::function<void(TF_ArquivoRemessaDetalhe&, Ui&)> gera;
     std::vector<TabelaDeRegistro> tabelas;  // every record table it writes from
+    std::vector<int> indices;               // the rgLayout indexes that write a file
+    bool qualquerIndice = false;            // no layout check: every index writes
 };
+
+// A generator that runs the frame with its layout.
+Gerador geradorDoLayout(std::string nome, LayoutRemessa layout);
 
 const std::vector<Gerador>& geradores();
 const Gerador* geradorPorNome(std::string_view nome);

@@ -237,9 +237,7 @@ std::vector<Gerador> geradoresItau() {
     std::vector<Gerador> v;
     for (Membro& membro : membros()) {
         auto m = std::make_shared<const Membro>(std::move(membro));
-        Gerador g;
-        g.nome = m->nome;
-        g.gera = [layout = layoutDe(m)](TF_ArquivoRemessaDetalhe& tela, Ui& ui) { geraRemessa(tela, layout, ui); };
+        Gerador g = geradorDoLayout(m->nome, layoutDe(m));
         g.tabelas = {{"cabeçalho", m->r400.cabecalho, 400},
                      {"detalhe", m->r400.detalhe, 400},
                      {"trailer", m->r400.trailer, 400}};

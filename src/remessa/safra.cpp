@@ -379,9 +379,7 @@ std::vector<Gerador> geradoresSafra() {
     std::vector<Gerador> lista;
     for (Versao& versao : versoes()) {
         auto v = std::make_shared<const Versao>(std::move(versao));
-        Gerador g;
-        g.nome = v->nome;
-        g.gera = [layout = layoutDe(v)](TF_ArquivoRemessaDetalhe& tela, Ui& ui) { geraRemessa(tela, layout, ui); };
+        Gerador g = geradorDoLayout(v->nome, layoutDe(v));
         g.tabelas = {{"cabeçalho", v->cabecalho, 400}, {"detalhe", v->detalhe, 400}, {"trailer", v->trailer, 400}};
         if (v->registroAbatimento) g.tabelas.push_back({"registro 6", registro6(), 400});
         lista.push_back(std::move(g));

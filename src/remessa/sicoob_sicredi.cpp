@@ -733,9 +733,7 @@ LayoutRemessa layoutSicredi(std::shared_ptr<const MembroSicredi> m) {
 std::vector<Gerador> geradoresSicoobSicredi() {
     std::vector<Gerador> v;
 
-    Gerador sicoob;
-    sicoob.nome = "sicoob";
-    sicoob.gera = [layout = layoutSicoob()](TF_ArquivoRemessaDetalhe& tela, Ui& ui) { geraRemessa(tela, layout, ui); };
+    Gerador sicoob = geradorDoLayout("sicoob", layoutSicoob());
     sicoob.tabelas = {{"cabeçalho", cabecalhoSicoob(), 400},
                       {"detalhe", detalheSicoob(), 400},
                       {"trailer", trailerSicoob(), 400},
@@ -750,9 +748,7 @@ std::vector<Gerador> geradoresSicoobSicredi() {
 
     for (MembroSicredi& membro : membrosSicredi()) {
         auto m = std::make_shared<const MembroSicredi>(std::move(membro));
-        Gerador g;
-        g.nome = m->nome;
-        g.gera = [layout = layoutSicredi(m)](TF_ArquivoRemessaDetalhe& tela, Ui& ui) { geraRemessa(tela, layout, ui); };
+        Gerador g = geradorDoLayout(m->nome, layoutSicredi(m));
         g.tabelas = {{"cabeçalho", cabecalhoSicredi(), 400},
                      {"detalhe", m->detalhe, 400},
                      {"detalhe, boleto do banco", m->detalheBanco, 400},
