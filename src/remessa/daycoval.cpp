@@ -235,9 +235,7 @@ std::vector<Gerador> geradoresDaycoval() {
     std::vector<Gerador> lista;
     for (Versao& versao : versoes()) {
         auto v = std::make_shared<const Versao>(std::move(versao));
-        Gerador g;
-        g.nome = v->nome;
-        g.gera = [layout = layoutDe(v)](TF_ArquivoRemessaDetalhe& tela, Ui& ui) { geraRemessa(tela, layout, ui); };
+        Gerador g = geradorDoLayout(v->nome, layoutDe(v));
         g.tabelas = {{"cabeçalho", cabecalhoDaycoval(), 400},
                      {"detalhe", v->detalhe, 400},
                      {"registro 4", notaFiscalDaycoval(), 400},

@@ -242,9 +242,7 @@ std::vector<Gerador> geradoresFibra() {
     std::vector<Gerador> lista;
     for (Versao& versao : versoes()) {
         auto v = std::make_shared<const Versao>(std::move(versao));
-        Gerador g;
-        g.nome = v->nome;
-        g.gera = [layout = layoutDe(v)](TF_ArquivoRemessaDetalhe& tela, Ui& ui) { geraRemessa(tela, layout, ui); };
+        Gerador g = geradorDoLayout(v->nome, layoutDe(v));
         g.tabelas = {{"cabeçalho", v->cabecalho, 400}, {"detalhe", v->detalhe, 400}, {"trailer", v->trailer, 400}};
         if (v->notaFiscal) g.tabelas.push_back({"registro 4", notaFiscalFibra(), 400});
         lista.push_back(std::move(g));
