@@ -298,7 +298,9 @@ TEST_F(Importador, GarbageNeverCrashesAndRowsFollowTheRecordTest) {
                 EXPECT_EQ(ds.asString("SEU_NUMERO"), d.seuNumero);
                 EXPECT_EQ(ds.asFloat("CODIGO_OCORRENCIA"), d.ocorrencia);
                 if (umRegistroPorTitulo) {
-                    if (!layout.linhaContada) EXPECT_EQ(ds.asFloat("LINHA"), d.linha);
+                    if (!layout.linhaContada) {
+                        EXPECT_EQ(ds.asFloat("LINHA"), d.linha);
+                    }
                     EXPECT_NEAR(ds.asFloat("VALOR_DESPESA"), d.valorDespesa, 0.001);
                     EXPECT_EQ(ds.isNull("DATA_MOVIMENTO"), !d.dataMovimento.has_value());
                 }
