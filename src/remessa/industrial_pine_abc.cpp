@@ -462,9 +462,7 @@ std::vector<Gerador> geradoresIndustrialPineAbc() {
     std::vector<Gerador> v;
     for (Membro& membro : membros()) {
         auto m = std::make_shared<const Membro>(std::move(membro));
-        Gerador g;
-        g.nome = m->nome;
-        g.gera = [layout = layoutDe(m)](TF_ArquivoRemessaDetalhe& tela, Ui& ui) { geraRemessa(tela, layout, ui); };
+        Gerador g = geradorDoLayout(m->nome, layoutDe(m));
         g.tabelas = {{"cabeçalho", m->cabecalho, 400}, {"detalhe", m->detalhe, 400}, {"trailer", m->trailer, 400}};
         if (m->avalista != Avalista::Nunca) g.tabelas.push_back({"registro 5", industrial::registroAvalista(), 400});
         if (m->registroNota) g.tabelas.push_back({"registro 4", *m->registroNota, 400});

@@ -7,6 +7,7 @@
 
 #include "remessa/frame.h"
 #include "remessa/geradores.h"
+#include "remessa/industrial_pine_abc.h"
 
 namespace cob::remessa {
 
@@ -126,50 +127,11 @@ const Tabela& trailerRendimento() {
     return t;
 }
 
-// ---------------------------------------------------------------------------
-// The later version's own records, numbered by its record counter: the
-// guarantor's address (type 5) and the title's invoice (type 4), as Banco
-// Industrial do Brasil's second version writes them.
-
-const Tabela& registroAvalista() {
-    static const Tabela t = {
-        {1, 1, '9', literal("5")},
-        {2, 121, 'X', brancos()},
-        {122, 123, '9', coluna("TIPO_INSCRICAO_EMPRESA", {primeiros(2), Z(2)})},
-        {124, 137, '9', coluna("INSCRICAO_EMPRESA", {primeiros(14), Z(14)})},
-        {138, 177, 'X', coluna("LOGRADOURO_SACADOR", {primeiros(40), upper, S(40), fold})},
-        {178, 189, 'X', coluna("BAIRRO_SACADOR", {primeiros(12), upper, S(12), fold})},
-        {190, 197, '9', coluna("CEP_SACADOR", {primeiros(8), fold, Z(8)})},
-        {198, 212, 'X', coluna("CIDADE_SACADOR", {primeiros(15), upper, S(15), fold})},
-        {213, 214, 'X', coluna("ESTADO_SACADOR", {primeiros(2), upper, S(2), fold})},
-        {215, 394, 'X', brancos()},
-        {395, 400, '9', sequencia({Z(6)})},
-    };
-    return t;
-}
-
-// Room for three invoices; only the first is filled, the others' dates and
-// keys left blank.
-const Tabela& registroNotaFiscal() {
-    static const Tabela t = {
-        {1, 1, '9', literal("4")},
-        {2, 16, 'X', coluna("NOTA_SAIDA", {primeiros(15), S(15)})},
-        {17, 29, '9', coluna("VALOR_TOTAL_NOTA_FORMATADO", {Z(13)})},
-        {30, 37, 'X', coluna("DATA_EMISSAO_NOTA", {primeiros(8), S(8)})},
-        {38, 81, 'X', coluna("CHAVE_ACESSO_NFE", {S(44)})},
-        {82, 96, 'X', brancos()},
-        {97, 109, '9', zeros()},
-        {110, 117, 'X', brancos()},
-        {118, 161, 'X', brancos()},
-        {162, 176, 'X', brancos()},
-        {177, 189, '9', zeros()},
-        {190, 197, 'X', brancos()},
-        {198, 241, 'X', brancos()},
-        {242, 394, 'X', brancos()},
-        {395, 400, '9', sequencia({Z(6)})},
-    };
-    return t;
-}
+// The later version writes, after its details and numbered by its record
+// counter, Banco Industrial do Brasil's guarantor (type 5) and second-version
+// invoice (type 4) records.
+using industrial::registroAvalista;
+const Tabela& registroNotaFiscal() { return industrial::registroNotaV2(); }
 
 // ---------------------------------------------------------------------------
 // A member: its tables and its numbering.

@@ -257,9 +257,7 @@ std::vector<Gerador> geradoresSofisa() {
     std::vector<Gerador> v;
     for (Versao& versao : versoes()) {
         auto m = std::make_shared<const Versao>(std::move(versao));
-        Gerador g;
-        g.nome = m->nome;
-        g.gera = [layout = layoutDe(m)](TF_ArquivoRemessaDetalhe& tela, Ui& ui) { geraRemessa(tela, layout, ui); };
+        Gerador g = geradorDoLayout(m->nome, layoutDe(m));
         g.tabelas = {{"cabeçalho", m->cabecalho, 400},
                      {"detalhe", m->detalhe, 400},
                      {"detalhe 444", m->detalhe444(), 444},
