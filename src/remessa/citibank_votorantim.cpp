@@ -228,9 +228,7 @@ std::vector<Gerador> geradoresCitibankVotorantim() {
     std::vector<Gerador> v;
     for (const Banco& banco : bancos) {
         auto b = std::make_shared<const Banco>(banco);
-        Gerador g;
-        g.nome = b->nome;
-        g.gera = [layout = layoutDe(b)](TF_ArquivoRemessaDetalhe& tela, Ui& ui) { geraRemessa(tela, layout, ui); };
+        Gerador g = geradorDoLayout(b->nome, layoutDe(b));
         g.tabelas = {{"cabeçalho", b->cabecalho, 400}, {"detalhe", b->detalhe, 400}, {"trailer", trailer(), 400}};
         v.push_back(std::move(g));
     }

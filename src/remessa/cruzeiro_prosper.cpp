@@ -179,9 +179,7 @@ std::vector<Gerador> geradoresCruzeiroProsper() {
     std::vector<Gerador> v;
     for (Membro& membro : membros()) {
         auto m = std::make_shared<const Membro>(std::move(membro));
-        Gerador g;
-        g.nome = m->nome;
-        g.gera = [layout = layoutDe(m)](TF_ArquivoRemessaDetalhe& tela, Ui& ui) { geraRemessa(tela, layout, ui); };
+        Gerador g = geradorDoLayout(m->nome, layoutDe(m));
         g.tabelas = {{"cabeçalho", m->cabecalho, 400}, {"detalhe", m->detalhe, 400}, {"trailer", trailer(), 400}};
         v.push_back(std::move(g));
     }
