@@ -181,7 +181,7 @@ int runImportar(const GlobalOptions& options, const ImportarOptions& o) {
     }
 
     retorno_ui::TF_ArquivoRetornoDetalhe tela(c, ui, registro);
-    tela.resolverExport = [](std::string_view nome) { return host::findExport(nome); };
+    tela.resolverExport = [](std::string_view nome) { return host::findImporter(nome); };
     auto processamento = retorno_ui::instalaProcessamento(tela);
     try {
         tela.FormShow();

@@ -96,7 +96,7 @@ int runProcessar(const GlobalOptions& options, const ProcessarOptions& o) {
     if (!registro.AbreRetorno(o.retorno))
         throw std::runtime_error("retorno " + formatNumber(o.retorno) + " não encontrado");
     retorno_ui::TF_ArquivoRetornoDetalhe tela(c, ui, registro);
-    tela.resolverExport = [](std::string_view nome) { return host::findExport(nome); };
+    tela.resolverExport = [](std::string_view nome) { return host::findImporter(nome); };
     tela.FormShow();
     auto processamento = retorno_ui::instalaProcessamento(tela);
     if (!tela.B_ProcessarRetorno.Enabled) {

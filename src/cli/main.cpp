@@ -38,7 +38,10 @@ int main(int argc, char** argv) {
     GlobalOptions options;
     app.add_option("--banco-dados", options.bancoDados, "server name of the host database (sqlite:/path/host.db)")
         ->envname("COBRANCA_BANCO_DADOS");
-    app.add_option("--empresa", options.empresa, "company code")->envname("COBRANCA_EMPRESA");
+    // A company that is no number would silently become company 0.
+    app.add_option("--empresa", options.empresa, "company code")
+        ->envname("COBRANCA_EMPRESA")
+        ->check(CLI::Number);
     app.add_flag("--sim", options.sim, "answer Yes to the library's questions");
     for (auto& setup : commands()) setup(app, options);
     try {

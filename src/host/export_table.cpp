@@ -59,6 +59,12 @@ void* findExport(std::string_view name) {
     return nullptr;
 }
 
+void* findImporter(std::string_view name) {
+    for (const ExportEntry& e : tabela())
+        if (e.kind == ExportKind::Retorno && name == e.name) return e.address;
+    return nullptr;
+}
+
 const char* exportKindName(ExportKind kind) {
     switch (kind) {
         case ExportKind::Sessao: return "sessao";

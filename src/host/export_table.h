@@ -23,6 +23,12 @@ std::span<const ExportEntry> exportTable();
 // platform's lookup); nullptr when there is none or it is not built.
 void* findExport(std::string_view name);
 
+// The entry point of a return importer exported under this name; nullptr for
+// any other name, whatever it exports. Names that come from the database
+// (the importer configured for a bank or an account) are looked up here, so
+// that no configuration can make the library call LibExit or a generator.
+void* findImporter(std::string_view name);
+
 const char* exportKindName(ExportKind kind);  // "sessao", "remessa", "retorno"
 
 }  // namespace cob::host

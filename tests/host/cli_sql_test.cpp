@@ -68,3 +68,40 @@ TEST(CobrancaExports, ListsEveryEntryAndWhichAreBuilt) {
         EXPECT_EQ(list[i]["construida"].get<bool>(), table[i].address != nullptr) << table[i].name;
     }
 }
+
+// Options that name a company, bank, account or return take numbers only: a
+// company "abc" once ran silently as company 0.
+TEST(CobrancaOpcoes, NumbersOnlyWhereANumberIsMeant) {
+    StandIn db(true);
+    const std::string banco = " --banco-dados " + db.serverName();
+    for (const std::string& args : {"sql --empresa abc" + banco + " \"select 1 from dual\"",
+                                    "retorno processar --retorno 12x" + banco,
+                                    "retorno importar --arquivo /dev/null --banco x1" + banco,
+                                    "retorno importar --arquivo /dev/null --banco 237 --conta um" + banco}) {
+        SCOPED_TRACE(args);
+        EXPECT_NE(cobranca(args).status, 0);
+    }
+}
+
+// The registries, as a user lists them.
+TEST(CobrancaListas, GeneratorsAndImportersFromTheirRegistries) {
+    CommandResult r = cobranca("remessa --listar --json");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto geradores = nlohmann::json::parse(r.out);
+    ASSERT_FALSE(geradores.empty());
+    EXPECT_EQ(geradores[0]["layout"], "bradesco");
+    EXPECT_EQ(geradores[0]["indices"], nlohmann::json::array({1, 2}));
+    r = cobranca("retorno importadores --json");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto importadores = nlohmann::json::parse(r.out);
+    ASSERT_FALSE(importadores.empty());
+    bool cnab240 = false;
+    for (const auto& i : importadores)
+        if (i["layout"] == "cnab240") {
+            cnab240 = true;
+            EXPECT_TRUE(i["banco"].is_null());
+            EXPECT_EQ(i["largura_registro"], 240);
+            EXPECT_EQ(i["escolhas"], nlohmann::json::array({0, 1}));
+        }
+    EXPECT_TRUE(cnab240);
+}

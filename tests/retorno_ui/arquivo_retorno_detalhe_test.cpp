@@ -34,7 +34,7 @@ protected:
         c_.open();
         registro_ = std::make_unique<TF_ArquivoRetorno>(c_, ui_);
         tela_ = std::make_unique<TF_ArquivoRetornoDetalhe>(c_, ui_, *registro_);
-        tela_->resolverExport = [](std::string_view nome) { return host::findExport(nome); };
+        tela_->resolverExport = [](std::string_view nome) { return host::findImporter(nome); };
         tela_->anoReferenciaDatas = 2026;
         std::filesystem::copy_file(kRetornoBradesco, pasta_ / "CB151226.RET");
         arquivo_ = (pasta_ / "CB151226.RET").string();
@@ -179,6 +179,25 @@ TEST_F(TelaRetorno, AnImporterThatIsNotAnExportKeepsTheLines) {
     EXPECT_TRUE(mostrou("Não foi possível Importar os títulos do arquivo retorno!"));
     EXPECT_FALSE(mostrou("Processo de Importação de títulos do Arquivo concluído!"));
     EXPECT_EQ(linhasGravadas(), 6);  // kept: nothing could replace them
+}
+
+// A routine name comes from the database: only an importer of the export
+// table may be called through it, never another export.
+TEST_F(TelaRetorno, ARoutineNameThatIsNotAnImporterIsRefused) {
+    novoRetorno(1, 237, 12345);
+    importa(arquivo_);
+    ASSERT_EQ(linhasGravadas(), 6);
+    for (const char* nome : {"LibExit", "DBSyncXE", "ex_gera_remessa_cobranca_bradesco", "SetEmpresa"}) {
+        SCOPED_TRACE(nome);
+        c_.execute(std::string("UPDATE ZELTA_FIN.BANCO SET RETORNO_COBRANCA_ELETRONICA = '") + nome +
+                   "' WHERE CODIGO_BANCO = 237");
+        tela_->FormShow();
+        ui_.boxes.clear();
+        ui_.answers = {AnsYes};
+        importa(arquivo_);
+        EXPECT_TRUE(mostrou("Não foi possível Importar os títulos do arquivo retorno!"));
+        EXPECT_EQ(linhasGravadas(), 6);
+    }
 }
 
 TEST_F(TelaRetorno, AnEmptyRoutineNameIsRefusedBeforeAnythingIsDeleted) {

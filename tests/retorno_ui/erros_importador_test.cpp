@@ -55,7 +55,7 @@ protected:
         c_.open();
         registro_ = std::make_unique<TF_ArquivoRetorno>(c_, ui_);
         tela_ = std::make_unique<TF_ArquivoRetornoDetalhe>(c_, ui_, *registro_);
-        tela_->resolverExport = [](std::string_view nome) { return host::findExport(nome); };
+        tela_->resolverExport = [](std::string_view nome) { return host::findImporter(nome); };
         tela_->anoReferenciaDatas = 2026;
 
         arquivo_ = (pasta_ / "IT151226.RET").string();
