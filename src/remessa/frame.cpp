@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/arquivo_seguro.h"
 #include "core/errors.h"
 #include "core/texto.h"
 #include "core/ui.h"
@@ -39,30 +40,47 @@ std::string mensagemLayoutIndisponivel(const LayoutRemessa& layout, int indice) 
     return "Layout não disponível para " + layout.fraseBanco + ".";
 }
 
+namespace {
+
+// The empty file a refused layout leaves behind.
+void arquivoVazio(const std::string& caminho) { Win1252Writer(caminho).close(); }
+
+}  // namespace
+
 void geraRemessa(TF_ArquivoRemessaDetalhe& tela, const LayoutRemessa& layout, Ui& ui) {
     // Nothing is created when the host's screen lacks what the layout reads.
     TQuery& linhas = Remessa::exige(tela.*layout.conjunto, layout.nomeConjunto);
-
-    Win1252Writer arquivo(tela.NomeArquivoRemessa);  // closed by its destructor on every error path
+    const std::string destino = tela.NomeArquivoRemessa;
     linhas.First();
 
     const int indice = tela.rgLayout.ItemIndex;
     if (layout.verificaLayout &&
         std::find(layout.indices.begin(), layout.indices.end(), indice) == layout.indices.end()) {
-        arquivo.close();
+        arquivoVazio(destino);
         MostraMensagem(ui, mensagemLayoutIndisponivel(layout, indice), 1);
         return;
     }
 
-    Remessa r(tela, linhas, layout.nomeConjunto, arquivo, ui);
-    if (layout.verificacao) layout.verificacao(r);
+    // The records go to a file of their own until the last one is written: a
+    // generation that stops halfway (a refusal, a missing column, a full disk)
+    // leaves the previous file in place, never a cut one under its name.
+    ArquivoSeguro arquivo(destino);
+    Remessa r(tela, linhas, layout.nomeConjunto, arquivo.escritor(), ui);
+    if (layout.verificacao) {
+        try {
+            layout.verificacao(r);
+        } catch (const Abort&) {
+            arquivoVazio(destino);
+            throw;
+        }
+    }
     if (layout.cabecalho) layout.cabecalho(r);
     while (!linhas.Eof()) {
         if (layout.detalhe) layout.detalhe(r);
         linhas.Next();
     }
     if (layout.trailer) layout.trailer(r);
-    arquivo.close();
+    arquivo.confirma();
 }
 
 TF_ArquivoRemessaDetalhe& telaDoArgumento(TF_ArquivoRemessaDetalhe** argumento) {

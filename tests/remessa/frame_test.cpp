@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "core/errors.h"
@@ -148,10 +149,13 @@ struct Execucao {
 };
 
 // Runs an export the way a host does, with the rows and index given.
-Execucao executa(const std::string& layout, TMemQuery& linhas, int indice = 1, std::string arquivo = {}) {
+// `anterior`: the file's content before the run (none: no file).
+Execucao executa(const std::string& layout, TMemQuery& linhas, int indice = 1, std::string arquivo = {},
+                 const std::optional<std::string>& anterior = std::nullopt) {
     Execucao e;
     e.arquivo = arquivo.empty() ? (cob::testing_support::processTempDir() / ("frame_" + layout + ".rem")).string() : arquivo;
     fs::remove(e.arquivo);
+    if (anterior) std::ofstream(e.arquivo, std::ios::binary) << *anterior;
     TF_ArquivoRemessaDetalhe tela;
     tela.NomeArquivoRemessa = e.arquivo;
     tela.rgLayout.ItemIndex = indice;
@@ -173,16 +177,21 @@ Execucao executa(const std::string& layout, TMemQuery& linhas, int indice = 1, s
 
 int linhas(const std::string& bytes) { return static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')); }
 
-TEST(Frame, ColunaAusenteMostraONomeENaoDeixaRegistroPelaMetade) {
+// A generation that stops halfway leaves the previous file as it was: never a
+// cut file under the name the host will send to the bank.
+TEST(Frame, ColunaAusenteMostraONomeEDeixaOArquivoAnterior) {
     LinhaDados incompleta = linhaBradesco();
     incompleta.erase("NOSSO_NUMERO");
     TMemQuery q({linhaBradesco(), incompleta});
-    const Execucao e = executa("bradesco", q);
+    const Execucao e = executa("bradesco", q, 1, {}, std::string("arquivo de ontem\r\n"));
     EXPECT_EQ(e.ui.texts(), std::vector<std::string>{"Campo 'NOSSO_NUMERO' não encontrado em qryRemessaCNAB400."});
     EXPECT_EQ(e.ui.count(cob::MsgIcon::Error), 1);
-    // header and the first detail, each whole; nothing of the second row
-    EXPECT_EQ(e.bytes.size(), 2u * 402u);
-    EXPECT_EQ(linhas(e.bytes), 2);
+    EXPECT_EQ(e.bytes, "arquivo de ontem\r\n");
+    // and no temporary file stays behind
+    int arquivos = 0;
+    for (const auto& f : fs::directory_iterator(fs::path(e.arquivo).parent_path()))
+        arquivos += f.path().filename().string().rfind("frame_bradesco.rem", 0) == 0;
+    EXPECT_EQ(arquivos, 1);
 }
 
 TEST(Frame, TextoQueNaoENumeroOndeOLayoutLeNumeroEUmErro) {
@@ -192,7 +201,7 @@ TEST(Frame, TextoQueNaoENumeroOndeOLayoutLeNumeroEUmErro) {
     const Execucao e = executa("bradesco", q);
     EXPECT_EQ(e.ui.texts(),
               std::vector<std::string>{"Campo 'PORCENTAGEM_MULTA_CHAR' de qryRemessaCNAB400: '2%' não é um número válido."});
-    EXPECT_EQ(linhas(e.bytes), 1);  // the header only
+    EXPECT_FALSE(fs::exists(e.arquivo));  // nothing was there, nothing is presented
 }
 
 TEST(Frame, ArquivoQueNaoPodeSerCriadoChegaAoUsuarioSemQuebrar) {

@@ -2,8 +2,9 @@
 // tests/data/remessa/<layout>/ and each case <case>.json there (the rows, in the
 // format of `cobranca remessa --linhas`), the export
 // ex_gera_remessa_cobranca_<layout> must write exactly <case>.rem. An optional
-// <case>.caso.json gives the layout index ("rgLayout", default 1) and the
-// message boxes expected ("mensagens", default none).
+// <case>.caso.json gives the layout index ("rgLayout", default 1), the
+// message boxes expected ("mensagens", default none) and, with "arquivo":
+// false, a generation that stops halfway and must present no file.
 //
 // COBRANCA_UPDATE_GOLDEN=1 rewrites the .rem files from the generators' output
 // (review the diff!). A missing .rem is a failure, never written silently.
@@ -85,10 +86,12 @@ TEST_P(Golden, GeraOsBytesEsperados) {
     const CasoGolden& caso = GetParam();
     int indice = 1;
     std::vector<std::string> mensagens;
+    bool arquivo = true;  // false: the generation stops halfway and presents no file
     if (fs::exists(caso.opcoes())) {
         const auto j = nlohmann::json::parse(leArquivo(caso.opcoes()));
         indice = j.value("rgLayout", 1);
         mensagens = j.value("mensagens", std::vector<std::string>{});
+        arquivo = j.value("arquivo", true);
     }
 
     auto entrada = cob::remessa::carregaArquivoRemessa(caso.entrada.string());
@@ -110,6 +113,10 @@ TEST_P(Golden, GeraOsBytesEsperados) {
     EXPECT_EQ(ui.texts(), mensagens);
     for (const auto& box : ui.boxes) EXPECT_EQ(box.caption, ".:: Erro ::.");
 
+    if (!arquivo) {
+        EXPECT_FALSE(fs::exists(saida)) << "um arquivo interrompido foi apresentado";
+        return;
+    }
     ASSERT_TRUE(fs::exists(saida)) << "o arquivo não foi criado";
     const std::string obtido = leArquivo(saida);
     const char* atualiza = std::getenv("COBRANCA_UPDATE_GOLDEN");

@@ -84,6 +84,8 @@ TEST_P(KoboldComBanco, NumeroDoBancoComDigito) {
     } else {
         ASSERT_EQ(ui.boxes.size(), 1u);
         EXPECT_EQ(ui.boxes[0].caption, ".:: Erro ::.");
+        EXPECT_FALSE(fs::exists(saida)) << "um arquivo interrompido foi apresentado";
+        return;
     }
 
     const std::string obtido = le(saida), esperado = le(base.string() + ".rem");

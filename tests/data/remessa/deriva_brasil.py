@@ -268,7 +268,7 @@ def gera(membro, rows, indice):
         try:
             lines.append(detail(r, membro, seq))
         except Recusa as e:
-            return lines, [str(e)]   # what was written stays; no trailer
+            return None, [str(e)]   # no file is presented: the previous one (none here) stays
         seq += 1
         if membro != "fidcs_exodus" and CZ(txt(r["CODIGO_INSTRUCAO_COBRANCA"]), 2) == "01":
             lines.append(multa(r, seq))

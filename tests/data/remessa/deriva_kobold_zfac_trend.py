@@ -193,13 +193,12 @@ def caso_banco(nome, rows, conectado=True):
     if conectado:
         lines, _ = gera("kobold", rows, 1)
     else:
-        ate = next(n for n, r in enumerate(rows) if txt(r.get("NOSSO_NUMERO")) not in (".", "0"))
-        lines, _ = gera("kobold", rows, 1, ate)
+        lines = None  # the generation stops at the first query: no file is presented
     write_case("kobold/banco", nome, rows, lines, [], 1)
     p = os.path.join(OUT, "kobold", "banco", nome + ".caso.json")
     if not conectado:
         with open(p, "w", encoding="utf-8") as f:
-            json.dump({"conectado": False}, f, indent=1)
+            json.dump({"conectado": False, "arquivo": False}, f, indent=1)
             f.write("\n")
 
 # A number and its digit; a title without number (no query); a number that
@@ -213,6 +212,6 @@ BANCO = [
 ]
 assert digito_kobold("0001" + "00001" + "09" + "13") == 'P'
 caso_banco("digito", [dict(r, TOTAL_LINHAS="000006") for r in BANCO])
-# The database cannot be reached: the header and the title without number
-# stay in the file, the error reaches the host.
+# The database cannot be reached: the error reaches the host and no file is
+# presented.
 caso_banco("sem_conexao", BANCO[1:3], conectado=False)

@@ -63,14 +63,20 @@ def whole(x):  # nearest whole number, plain digits
 
 # ---------------------------------------------------------------- write
 def write_case(layout, case, entrada, lines, msgs, indice):
+    """lines None: the generation stops halfway and no file is presented."""
     d = os.path.join(OUT, layout)
     os.makedirs(d, exist_ok=True)
     with open(os.path.join(d, case + ".json"), "w", encoding="utf-8") as f:
         json.dump(entrada, f, ensure_ascii=False, indent=1)
         f.write("\n")
-    with open(os.path.join(d, case + ".rem"), "wb") as f:
-        f.write(b"".join(l.encode("cp1252") + b"\r\n" for l in lines))
+    rem = os.path.join(d, case + ".rem")
+    if lines is None:
+        if os.path.exists(rem): os.remove(rem)
+    else:
+        with open(rem, "wb") as f:
+            f.write(b"".join(l.encode("cp1252") + b"\r\n" for l in lines))
     caso = {}
+    if lines is None: caso["arquivo"] = False
     if indice != 1: caso["rgLayout"] = indice
     if msgs: caso["mensagens"] = msgs
     p = os.path.join(d, case + ".caso.json")
