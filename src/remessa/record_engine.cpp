@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/errors.h"
 #include "core/texto.h"
 #include "core/utf8.h"
 
@@ -91,12 +92,32 @@ void aplicaEm(std::string& saida, std::string_view texto, const std::vector<Pass
     saida += buffer;
 }
 
+// The host columns that carry amounts, dates, percentages and counts.
+bool colunaDeQuantidade(std::string_view coluna) {
+    for (std::string_view prefixo : {"VALOR", "DATA_", "PORCENTAGEM", "QTD", "TOTAL_LINHAS", "SEQUENCIAL_LINHA"})
+        if (coluna.substr(0, prefixo.size()) == prefixo) return true;
+    return false;
+}
+
 void escreveColuna(const Campo& campo, const Contexto& c, std::string& saida) {
+    const std::size_t inicio = saida.size();
     const Valor& v = c.linha.valor(campo.fonte.texto);
     if (v.isTexto()) {
         aplicaEm(saida, v.texto(), campo.fonte.passos);
     } else {
         aplicaEm(saida, c.linha.texto(campo.fonte.texto), campo.fonte.passos);
+    }
+    // An amount, a date, a percentage or a count takes no letters: "12,3abc" in
+    // an amount would reach the bank as a corrupted value. (Bank numbers and
+    // check digits may carry letters: they are the layouts' business.)
+    if (campo.tipo != '9' || !colunaDeQuantidade(campo.fonte.texto)) return;
+    for (std::size_t i = inicio; i < saida.size(); ++i) {
+        const unsigned char ch = static_cast<unsigned char>(saida[i]);
+        const bool letra = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch >= 0x80;
+        if (!letra) continue;
+        throw UserError("Campo '" + campo.fonte.texto + "' de " + c.linha.nomeConjunto() + ": '" +
+                        c.linha.texto(campo.fonte.texto) + "' não é um número válido para as posições " +
+                        std::to_string(campo.inicio) + " a " + std::to_string(campo.fim) + ".");
     }
 }
 
@@ -122,10 +143,14 @@ void escreveCampo(const Campo& campo, const Contexto& c, std::string& saida) {
 // and make the bank reject the whole file: the field keeps its width whatever
 // the host's query delivered (the leftmost characters, as FormataCampo cuts;
 // numbers padded with zeros on the left, texts with spaces on the right).
+// A control character from a host column (a line break or a tab in a name)
+// would split the record or move the bank's columns: it is written as a space.
 void ajustaLargura(const Campo& campo, std::string& saida, std::size_t inicio) {
     const std::size_t largura = static_cast<std::size_t>(campo.tamanho());
     std::size_t caracteres = 0, corte = std::string::npos;
     for (std::size_t i = inicio; i < saida.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(saida[i]);
+        if (c < 0x20 || c == 0x7F) saida[i] = ' ';
         if ((static_cast<unsigned char>(saida[i]) & 0xC0) == 0x80) continue;  // UTF-8 continuation byte
         if (caracteres == largura) {
             corte = i;

@@ -73,7 +73,10 @@ TEST(TabelasDeRegistro, PassosDoEscritorIguaisAsRotinasDeTexto) {
         TMemQuery q({{{"C", Valor(t)}}});
         const Linha l(q, "q");
         for (const auto& p : passos) {
-            const std::string esperado = aplica(t, p);
+            // the writer also turns control characters into spaces
+            std::string esperado = aplica(t, p);
+            for (char& ch : esperado)
+                if (static_cast<unsigned char>(ch) < 0x20) ch = ' ';
             const Tabela tabela = {{1, static_cast<int>(cob::charCount(esperado)), 'X', coluna("C", p)}};
             EXPECT_EQ(montaRegistro(tabela, Contexto{l, valores, 0}), esperado) << "texto [" << t << "]";
         }
@@ -93,6 +96,11 @@ TEST(TabelasDeRegistro, CampoGuardaSuaLarguraQualquerQueSejaOValor) {
         {11, 12, 'X', coluna("V")},          // empty text: spaces
     };
     EXPECT_EQ(montaRegistro(tabela, Contexto{l, valores, 0}), "123São 000  ");
+
+    // Control characters in a host column never split or shift a record.
+    TMemQuery c({{{"T", Valor(std::string("a\r\nb\tc\0d", 8))}}});
+    const Linha lc(c, "q");
+    EXPECT_EQ(montaRegistro({{1, 8, 'X', coluna("T")}}, Contexto{lc, valores, 0}), "a  b c d");
 }
 
 TEST(Dinheiro, CentavosArredondamParaOMaisProximo) {
@@ -192,6 +200,17 @@ TEST(Frame, ColunaAusenteMostraONomeEDeixaOArquivoAnterior) {
     for (const auto& f : fs::directory_iterator(fs::path(e.arquivo).parent_path()))
         arquivos += f.path().filename().string().rfind("frame_bradesco.rem", 0) == 0;
     EXPECT_EQ(arquivos, 1);
+}
+
+// Letters in an amount the query delivers never reach the bank's numeric field.
+TEST(Frame, LetrasNumValorSaoUmErroQueNomeiaAColuna) {
+    LinhaDados l = linhaBradesco();
+    l["VALOR"] = Valor("12,3abc");
+    TMemQuery q({l});
+    const Execucao e = executa("bradesco", q);
+    ASSERT_EQ(e.ui.texts().size(), 1u);
+    EXPECT_NE(e.ui.texts()[0].find("Campo 'VALOR' de qryRemessaCNAB400: '12,3abc'"), std::string::npos) << e.ui.texts()[0];
+    EXPECT_FALSE(fs::exists(e.arquivo));
 }
 
 TEST(Frame, TextoQueNaoENumeroOndeOLayoutLeNumeroEUmErro) {
