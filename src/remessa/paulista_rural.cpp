@@ -96,7 +96,8 @@ const Tabela& detalhePaulista() {
         {151, 156, '9', coluna("DATA_EMISSAO", {Z(6)})},
         {157, 158, '9', coluna("INSTRUCAO_1", {Z(2)})},
         {159, 160, '9', coluna("INSTRUCAO_2", {Z(2)})},
-        // The bank's field has one digit less than the column delivers.
+        // Thirteen characters from the column's second: the field was cut for a
+        // fourteen-character value, whose first the bank does not take.
         {161, 173, '9', funcao([](const Contexto& c) { return midChars(c.linha.texto("VALOR_MORA_DIARIA"), 2, 13); },
                                {Z(13)})},
         {174, 179, '9', coluna("DATA_DESCONTO", {Z(6)})},

@@ -194,18 +194,19 @@ def boleto(tit, texto, quando):
     return {"SEQUENCIAL_TITULO_RECEBER": tit, "LINHA_INSTRUCAO_1": "não é esta", "MENSAGEM_COMPLETA": texto,
             "DATA_CRIACAO": quando}
 
-# Title 1001: two messages kept, the newest one of two lines (CR LF counts
-# once). Title 1002: no message kept, no type 2 record. Title 0: never looked
-# up, though the table has a message under 0. Title 1004: eight lines with
-# blank lines, lone CR and LF, a line longer than 69, accents and a "*" of its
-# own; lines 6 to 8 are not written. Title 1005: a kept message without text:
-# the record with blank lines.
+# Title 1001: three messages kept, the newest one of two lines (CR LF counts
+# once; the last line is trimmed like the others). Title 1002: no message
+# kept, no type 2 record. Title 0: never looked up, though the table has a
+# message under 0. Title 1004: eight lines with blank lines, lone CR and LF, a
+# line longer than 69, accents and a "*" of its own; lines 6 to 8 are not
+# written. Title 1005: a kept message without text: the record with blank
+# lines.
 LONGA = ("  Após o vencimento cobrar multa de 2% e juros de 0,0333% ao dia sobre o valor do título  \r\n\r\n"
          "Não receber após 30 dias\rProtestar no 5º dia útil\nDúvidas: João D'Ávila * cobrança\n\n"
          "linha seis\r\nlinha sete\r\nlinha oito\r\nlinha nove")
 banco = {"ZELTA_FIN.TITULO_RECEBER_BOLETO": [
     boleto(1001, "Mensagem antiga", "2026-11-01 10:00:00"),
-    boleto(1001, "Após o vencimento cobrar multa de 2%\r\nJuros de 0,0333% ao dia", "2026-11-10 09:00:00"),
+    boleto(1001, "Após o vencimento cobrar multa de 2%\r\n   Juros de 0,0333% ao dia", "2026-11-10 09:00:00"),
     boleto(1001, "Mais antiga ainda", "2026-10-01 10:00:00"),
     boleto(0, "Título sem sequencial", "2026-11-10 09:00:00"),
     boleto(1004, LONGA, "2026-11-10 09:00:00"),
