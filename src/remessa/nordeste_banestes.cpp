@@ -18,15 +18,6 @@ namespace {
 
 bool imprimeSacadorAvalista(const Linha& l) { return l.numero("IMPRIME_SACADOR_AVALISTA") == 1; }
 
-// The last `largura` - 1 digits of an amount the bank reads at `largura`
-// digits with a leading digit of its own: the query delivers the amount in
-// plain digits, so it is first brought to the full width; a value delivered
-// already at that width loses just its leading character.
-Fonte semPrimeiroDigito(std::string coluna, int largura) {
-    return funcao([coluna = std::move(coluna), largura](const Contexto& c) {
-        return midChars(CompletaZeros(c.linha.texto(coluna), largura), 2, static_cast<std::size_t>(largura - 1));
-    }, {Z(largura - 1)});
-}
 
 // ---------------------------------------------------------------------------
 // Banco do Nordeste.
@@ -218,7 +209,7 @@ const Tabela& detalheBanestes() {
         {157, 158, '9', coluna("INSTRUCAO_1", {Z(2)})},
         {159, 160, '9', coluna("INSTRUCAO_2", {Z(2)})},
         {161, 161, '9', literal("0")},
-        {162, 173, '9', semPrimeiroDigito("VALOR_MORA_DIARIA", 13)},
+        {162, 173, '9', aPartirDoSegundo("VALOR_MORA_DIARIA", 13)},
         {174, 179, '9', coluna("DATA_DESCONTO", {Z(6)})},
         {180, 192, '9', coluna("VALOR_DESCONTO", {Z(13)})},
         {193, 205, '9', zeros()},
@@ -250,7 +241,7 @@ const Tabela& sacadorAvalistaBanestes() {
         seuNumero(),
         nossoNumero(),
         {73, 73, '9', funcao([](const Contexto& c) { return std::string(semMulta(c.linha) ? "0" : "1"); })},
-        {74, 82, '9', semPrimeiroDigito("VALOR_MULTA_FORMATADO", 10)},
+        {74, 82, '9', aPartirDoSegundo("VALOR_MULTA_FORMATADO", 10)},
         {83, 88, 'X', brancos()},
         {89, 92, '9', literal("0000")},
         {93, 107, 'X', brancos()},

@@ -98,8 +98,7 @@ const Tabela& detalhePaulista() {
         {159, 160, '9', coluna("INSTRUCAO_2", {Z(2)})},
         // Thirteen characters from the column's second: the field was cut for a
         // fourteen-character value, whose first the bank does not take.
-        {161, 173, '9', funcao([](const Contexto& c) { return midChars(c.linha.texto("VALOR_MORA_DIARIA"), 2, 13); },
-                               {Z(13)})},
+        {161, 173, '9', aPartirDoSegundo("VALOR_MORA_DIARIA", 14)},
         {174, 179, '9', coluna("DATA_DESCONTO", {Z(6)})},
         {180, 192, '9', coluna("VALOR_DESCONTO", {Z(13)})},
         {193, 205, '9', zeros()},

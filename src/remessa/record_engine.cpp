@@ -15,6 +15,14 @@ const std::string& Contexto::valor(std::string_view nome) const {
     return it->second;
 }
 
+Fonte aPartirDoSegundo(std::string coluna, int largura) {
+    return funcao(
+        [coluna = std::move(coluna), largura](const Contexto& c) {
+            return midChars(CompletaZeros(c.linha.texto(coluna), largura), 2, static_cast<std::size_t>(largura - 1));
+        },
+        {Z(largura - 1)});
+}
+
 std::string aplica(std::string texto, const std::vector<Passo>& passos) {
     for (const Passo& p : passos) {
         switch (p.tipo) {

@@ -81,6 +81,11 @@ inline Fonte valor(std::string nome, std::vector<Passo> passos = {}) {
 inline Fonte funcao(Funcao f, std::vector<Passo> passos = {}) {
     return {Fonte::Tipo::Funcao, {}, std::move(passos), std::move(f)};
 }
+// A column the layout reads "from its second character" of a fixed-width
+// form: the value padded with zeros to `largura`, without its first
+// character. The host delivers such amounts as plain digits of any length, so
+// the padding comes first (150 centavos must stay 150, not become 50).
+Fonte aPartirDoSegundo(std::string coluna, int largura);
 // The record's sequence number (Contexto::sequencia).
 inline Fonte sequencia(std::vector<Passo> passos) { return {Fonte::Tipo::Sequencia, {}, std::move(passos), {}}; }
 

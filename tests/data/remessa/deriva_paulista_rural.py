@@ -65,7 +65,7 @@ def p_detail(r, seq):
         (127, 139, '9', CZ(G("VALOR"), 13)), (140, 146, '9', "0000000"), (147, 147, 'X', " "),
         (148, 149, '9', "01"), (150, 150, 'X', aceite), (151, 156, '9', CZ(G("DATA_EMISSAO"), 6)),
         (157, 158, '9', CZ(G("INSTRUCAO_1"), 2)), (159, 160, '9', CZ(G("INSTRUCAO_2"), 2)),
-        (161, 173, '9', CZ(chars(G("VALOR_MORA_DIARIA"), 2, 14), 13)),
+        (161, 173, '9', CZ(chars(CZ(G("VALOR_MORA_DIARIA"), 14), 2, 14), 13)),
         (174, 179, '9', CZ(G("DATA_DESCONTO"), 6)), (180, 192, '9', CZ(G("VALOR_DESCONTO"), 13)),
         (193, 205, '9', "0" * 13), (206, 218, '9', CZ(G("VALOR_ABATIMENTO"), 13)),
         (219, 220, '9', CZ(G("TIPO_INSCRICAO_CLIENTE"), 2)), (221, 234, '9', CZ(G("CPF_CNPJ_CLIENTE"), 14)),
