@@ -82,7 +82,10 @@ VALUES
     -- Sicredi's own return file names its account: the account names its
     -- importer, so the screen knows which account the file must belong to.
     (12, 7, 1, 67890, '3', 'Sicredi Cobrança Serra Azul', 'S', NULL, '67890', '67890', NULL, '05',
-        'ex_importa_retorno_cobranca_sicredi', 1, 1, 1, 'SM', NULL, NULL, 0);
+        'ex_importa_retorno_cobranca_sicredi', 1, 1, 1, 'SM', NULL, NULL, 0),
+    -- Bradesco's Febraban CNAB 240 files, read by the generic CNAB 240 importer
+    (13, 1, 1, 24680, '7', 'Bradesco CNAB 240 Serra Azul', 'S', 4567892, '00090339100246807', '0024680', '7', NULL,
+        'ex_importa_retorno_cobranca_cnab240', 1, 0, 0, 'SM', NULL, NULL, 0);
 
 -- Portfolios and collection species ----------------------------------------
 
@@ -137,7 +140,8 @@ VALUES
     (8, NULL, 8, 101, 1),
     (9, NULL, 9, 101, 1),
     (11, NULL, 11, 101, 1),
-    (12, NULL, 12, 101, 1);
+    (12, NULL, 12, 101, 1),
+    (13, NULL, 13, 101, 1);
 
 INSERT INTO ZELTA_FIN__PARAMETROS
     (ID_PARAMETRO, CODIGO_EMPRESA, CODIGO_HISTORICO, CODIGO_TIPO_BAIXA, REC_ACRESCIMO1, REC_DESCONTO1,
