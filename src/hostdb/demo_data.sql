@@ -83,8 +83,9 @@ VALUES
     -- importer, so the screen knows which account the file must belong to.
     (12, 7, 1, 67890, '3', 'Sicredi Cobrança Serra Azul', 'S', NULL, '67890', '67890', NULL, '05',
         'ex_importa_retorno_cobranca_sicredi', 1, 1, 1, 'SM', NULL, NULL, 0),
-    -- Bradesco's Febraban CNAB 240 files, read by the generic CNAB 240 importer
-    (13, 1, 1, 24680, '7', 'Bradesco CNAB 240 Serra Azul', 'S', 4567892, '00090339100246807', '0024680', '7', NULL,
+    -- Bradesco's Febraban CNAB 240 files of the Campinas branch, read by the generic
+    -- CNAB 240 importer (company 1 keeps one Bradesco account, so its imports need no --conta)
+    (13, 1, 3, 24680, '7', 'Bradesco CNAB 240 Campinas', 'S', 4567892, '00090339100246807', '0024680', '7', NULL,
         'ex_importa_retorno_cobranca_cnab240', 1, 0, 0, 'SM', NULL, NULL, 0);
 
 -- Portfolios and collection species ----------------------------------------
