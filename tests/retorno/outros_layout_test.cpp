@@ -1,0 +1,382 @@
+// The importers over the common CNAB 400 record, read without the database:
+// the registry, the record tests, the positions each one reads, the credit
+// dates, and the motive tables with their three joining rules.
+#include <gtest/gtest.h>
+
+#include "retorno/layout_retorno.h"
+#include "retorno/motivos.h"
+#include "registro_builder.h"
+
+namespace cob::retorno {
+namespace {
+
+using teste::registro;
+
+const LayoutRetorno& layout(const char* nome) {
+    const auto* l = LayoutRetornoPorNome(nome);
+    if (!l) throw std::runtime_error(std::string("layout ausente: ") + nome);
+    return *l;
+}
+
+std::string coluna(const DetalheRetorno& d, const char* nome) {
+    for (const auto& [c, v] : d.colunas)
+        if (c == nome) return v.toString();
+    return "<ausente>";
+}
+
+double numeroColuna(const DetalheRetorno& d, const char* nome) {
+    for (const auto& [c, v] : d.colunas)
+        if (c == nome) return v.toDouble();
+    return -1;
+}
+
+// The detail as the frame reads it: the table, then the routine's completion.
+DetalheRetorno le(const char* nome, const std::string& linha) {
+    const auto& l = layout(nome);
+    auto d = LeDetalhe(l.detalhe, linha, 2026);
+    if (l.completaDetalhe) l.completaDetalhe(d, linha, EstadoImportacao{});
+    return d;
+}
+
+std::string motivo(const char* nome, const std::string& linha) { return layout(nome).motivoRejeicao(le(nome, linha)); }
+
+std::string credito(const char* nome, const std::string& linha, double caucionada) {
+    EstadoImportacao e;
+    e.anoReferencia = 2026;
+    e.cobrancaCaucionada = caucionada;
+    e.dataCreditoCabecalho = "171226";  // never read: no header in these layouts
+    const auto d = layout(nome).dataCredito(le(nome, linha), e);
+    return d ? d->toShortDate() : "null";
+}
+
+// ---------------------------------------------------------------------------
+// Registry.
+
+struct Registro {
+    const char* nome;
+    BancosLayout bancos;
+    const char* fimArquivo;
+    const char* fimLayout;
+    std::optional<std::vector<int>> liquidacao;
+    bool copiaDataOperacao;
+};
+
+const std::vector<Registro>& registrados() {
+    static const std::vector<Registro> v = {
+        {"abc_brasil", {246, 246, 246, 246}, "o Banco Abc Brasil.", "o Abc Brasil.", std::nullopt, true},
+        {"correspondente_autbank", {0, 0, 0, 0}, "este Banco.", "este banco.", std::vector<int>{6, 8}, false},
+        {"daycoval", {707, 707, 707, 707}, "o Banco CitiBank.", "o CitiBank.", std::nullopt, false},
+        {"daycoval_102018", {707, 707, 707, 707}, "o Banco Daycoval.", "o CitiBank.", std::nullopt, true},
+        {"fibra", {224, 224, 224, 224}, "o Banco Fibra.", "o Fibra.", std::nullopt, false},
+        {"fibrav3", {224, 224, 224, 224}, "o Banco Fibra.", "o Fibra.", std::nullopt, true},
+        {"fibrav4", {224, 224, 224, 224}, "o Banco Fibra.", "o Fibra.", std::nullopt, true},
+        {"sofisa", {637, 637, 637, 637}, "o Banco Sofisa.", "o Sofisa.", std::nullopt, true},
+        {"sofisa_v2", {637, 637, 637, 637}, "o Banco Sofisa.", "o Sofisa.", std::nullopt, true},
+    };
+    return v;
+}
+
+TEST(FamiliaOutros, EveryRoutineIsRegisteredWithItsBanksAndTexts) {
+    for (const auto& c : registrados()) {
+        SCOPED_TRACE(c.nome);
+        const auto& l = layout(c.nome);
+        EXPECT_EQ(&l, LayoutRetornoPorNome(std::string("ex_importa_retorno_cobranca_") + c.nome));
+        EXPECT_EQ(l.bancos.arquivo, c.bancos.arquivo);
+        EXPECT_EQ(l.bancos.titulo, c.bancos.titulo);
+        EXPECT_EQ(l.bancos.conta, c.bancos.conta);
+        EXPECT_EQ(l.bancos.liquidacao, c.bancos.liquidacao);
+        EXPECT_EQ(l.fimMensagemArquivo, c.fimArquivo);
+        EXPECT_EQ(l.fimMensagemLayout, c.fimLayout);
+        EXPECT_EQ(l.listaLiquidacao, c.liquidacao);
+        EXPECT_EQ(l.copiaDataOperacao, c.copiaDataOperacao);
+        EXPECT_TRUE(LeEscolha(l, 1));
+        for (int escolha : {0, 2, 3}) EXPECT_FALSE(LeEscolha(l, escolha)) << escolha;
+        EXPECT_TRUE(l.avisaCnab240);
+        EXPECT_FALSE(l.cabecalho);  // nothing carried from a header
+    }
+    EXPECT_TRUE(layout("correspondente_autbank").bancoDoRetorno);
+    const auto efetivo = LayoutEfetivo(layout("correspondente_autbank"), 246, 1);
+    EXPECT_EQ(efetivo.bancos.arquivo, 246);
+    EXPECT_EQ(efetivo.bancos.titulo, 246);
+    EXPECT_EQ(efetivo.bancos.conta, 246);
+}
+
+TEST(FamiliaOutros, RecordTests) {
+    const std::string tipos = "0123456789";
+    for (const auto& c : registrados()) {
+        const auto& l = layout(c.nome);
+        const std::string aceitos = std::string(c.nome).starts_with("sofisa") ? "178" : "1";
+        for (char t : tipos)
+            EXPECT_EQ(EhRegistroDetalhe(l, std::string(1, t) + "xxxx"), aceitos.find(t) != std::string::npos)
+                << c.nome << " " << t;
+        EXPECT_FALSE(EhRegistroDetalhe(l, "")) << c.nome;
+        EXPECT_FALSE(EhRegistroDetalhe(l, " 1")) << c.nome;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Positions.
+
+// A record with a distinct value at every position the routines read.
+std::string detalhe() {
+    return registro({{1, "1"},
+                     {18, "01234567890123456789"},       // 18–37
+                     {38, "0000000042000000000000777"},  // account key 42, title key 777
+                     {63, "63636363646464646464"},       // 63–82
+                     {95, "9595959595959"},              // 95–107
+                     {108, "3"},
+                     {109, "06"},
+                     {111, "151226"},
+                     {176, "0000000000100"},
+                     {189, "0000000000050"},
+                     {254, "0000000056000"},
+                     {267, "0000000000321"},
+                     {296, "161226"},
+                     {302, "0102030405"},
+                     {378, "0304"},
+                     {386, "171226"},
+                     {395, "000002"}});
+}
+
+TEST(FamiliaOutros, CommonRecordAndAbcFields) {
+    const auto d = le("abc_brasil", detalhe());
+    EXPECT_EQ(d.seuNumero, "0000000042000000000000777");
+    EXPECT_EQ(d.chaveConta, 42);
+    EXPECT_EQ(d.chaveTitulo, 777);
+    EXPECT_EQ(d.ocorrencia, 6);
+    EXPECT_EQ(d.dataMovimento->toShortDate(), "15/12/2026");
+    EXPECT_DOUBLE_EQ(d.valorDespesa, 1.00);
+    EXPECT_DOUBLE_EQ(d.valorPago, 560.00);
+    EXPECT_EQ(d.linha, 2);
+    EXPECT_EQ(d.identificacaoEmpresa, "01234567890123456789");
+    EXPECT_EQ(d.numeroConta, 0);
+    EXPECT_EQ(d.nossoNumero, "9595959595959");
+    EXPECT_EQ(d.carteira, 3);
+    EXPECT_EQ(d.motivos, "0304");
+    EXPECT_EQ(coluna(d, "IDENTIFICACAO_EMPRESA"), "01234567890123456789");
+    EXPECT_EQ(coluna(d, "NOSSO_NUMERO_CORRESPONDENTE"), "63636363");
+    EXPECT_EQ(numeroColuna(d, "CARTEIRA_BANCO"), 3);
+    EXPECT_DOUBLE_EQ(numeroColuna(d, "VALOR_ENCARGOS"), 3.21);
+    EXPECT_EQ(credito("abc_brasil", detalhe(), 1), "17/12/2026");  // 386, pledged or not
+}
+
+TEST(FamiliaOutros, PositionsOfTheFirstRoutines) {
+    struct Caso {
+        const char* nome;
+        const char* nosso;
+        const char* identificacao;
+        double carteira;
+        const char* colunaNome;
+        const char* colunaValor;
+        const char* credito;
+    } casos[] = {
+        {"correspondente_autbank", "63636363", "01234567890123456789", 0, "IDENTIFICACAO_EMPRESA",
+         "01234567890123456789", "17/12/2026"},
+        {"daycoval", "63636363", "01234567890123456789", 0, "NOSSO_NUMERO_CORRESPONDENTE", "<ausente>",
+         "15/12/2026"},
+        {"daycoval_102018", "9595959595959", "01234567890123456789", 0, "NOSSO_NUMERO_CORRESPONDENTE", "63636363",
+         "15/12/2026"},
+        {"fibra", "63636363", "012345678901", 0, "IDENTIFICACAO_EMPRESA", "012345678901", "16/12/2026"},
+        {"fibrav3", "63636363", "01234567890123456789", 3, "IDENTIFICACAO_EMPRESA", "01234567890123456789",
+         "17/12/2026"},
+        {"fibrav4", "63636363", "01234567890123456789", 3, "IDENTIFICACAO_EMPRESA", "01234567890123456789",
+         "17/12/2026"},
+        {"sofisa", "9595959595959", "01234567890123456789", 3, "NOSSO_NUMERO_CORRESPONDENTE", "63636363",
+         "17/12/2026"},
+        {"sofisa_v2", "9595959595959", "01234567890123456789", 3, "NOSSO_NUMERO_CORRESPONDENTE", "63636363646",
+         "17/12/2026"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const auto d = le(c.nome, detalhe());
+        EXPECT_EQ(d.nossoNumero, c.nosso);
+        EXPECT_EQ(d.identificacaoEmpresa, c.identificacao);
+        EXPECT_EQ(d.carteira, c.carteira);
+        EXPECT_EQ(coluna(d, c.colunaNome), c.colunaValor);
+        EXPECT_EQ(d.chaveConta, 42);
+        EXPECT_EQ(d.chaveTitulo, 777);
+        EXPECT_EQ(credito(c.nome, detalhe(), 1), c.credito);
+        EXPECT_EQ(credito(c.nome, detalhe(), 0), c.credito);
+    }
+}
+
+TEST(FamiliaOutros, CompanyCodeAndPortfolioAreNumbers) {
+    const auto linha = registro({{1, "1"}, {18, "00000000000007073003"}, {108, "7"}});
+    for (const char* n : {"daycoval", "daycoval_102018"})
+        EXPECT_EQ(numeroColuna(le(n, linha), "CODIGO_EMPRESA_BANCO"), 7073003) << n;
+    for (const char* n : {"abc_brasil", "fibrav3", "fibrav4", "sofisa", "sofisa_v2"}) {
+        EXPECT_EQ(numeroColuna(le(n, linha), "CARTEIRA_BANCO"), 7) << n;
+        EXPECT_EQ(le(n, linha).carteira, 7) << n;
+    }
+    EXPECT_DOUBLE_EQ(numeroColuna(le("correspondente_autbank", detalhe()), "VALOR_ENCARGOS"), 3.21);
+}
+
+TEST(FamiliaOutros, SofisaKeepsItsIdentificationAsANumber) {
+    struct Caso {
+        const char* campo;
+        const char* esperado;
+    } casos[] = {
+        {"00000000000006373008", "6373008"},
+        {"98765432109876543210", "98765432109876543210"},  // all its digits, none rounded
+        {"00000000000000000000", "0"},
+        {"", "0"},
+        {"ABC", "0"},
+        {"   123", "123"},
+    };
+    for (const auto& c : casos) {
+        const auto linha = registro({{1, "1"}, {18, c.campo}});
+        EXPECT_EQ(coluna(le("sofisa", linha), "IDENTIFICACAO_EMPRESA"), c.esperado) << c.campo;
+        EXPECT_EQ(coluna(le("sofisa_v2", linha), "IDENTIFICACAO_EMPRESA"), c.esperado) << c.campo;
+    }
+}
+
+TEST(FamiliaOutros, MotivesOfTheFirstRoutines) {
+    auto com = [](const char* ocorrencia, const char* campo, int posicao) {
+        return registro({{1, "1"}, {109, ocorrencia}, {posicao, campo}});
+    };
+    // AdicionaMotivo: unknown codes add nothing.
+    EXPECT_EQ(motivo("abc_brasil", com("03", "99  0304", 378)),
+              "CEP inválido - Não temos cobrador - Cobrador não Localizado, Sigla do Estado inválida");
+    EXPECT_EQ(motivo("correspondente_autbank", com("03", "0499", 378)), "Sigla do Estado inválida");
+    EXPECT_EQ(motivo("abc_brasil", com("06", "0304", 378)), "");  // no section for 06
+    EXPECT_EQ(motivo("daycoval", com("16", "04", 378)), "Data de Vencimento não numérica ou inválida");
+    EXPECT_EQ(motivo("daycoval_102018", com("16", "14", 378)), "Registro em duplicidade");
+    EXPECT_EQ(motivo("fibra", com("15", "0508", 302)),
+              "SOLICITAÇÃO DE BAIXA PARA TÍTULO JÁ BAIXADO OU LIQUIDADO, SOLICITAÇÃO DE BAIXA PARA TÍTULO EM FLOATING");
+    EXPECT_EQ(motivo("fibrav4", com("15", "05", 378)), "SOLICITAÇÃO DE BAIXA PARA TÍTULO JÁ BAIXADO OU LIQUIDADO");
+    // The second rule: an unknown code after a known one leaves ", ".
+    EXPECT_EQ(motivo("sofisa", com("03", "0499", 378)), "Sigla do Estado inválida, ");
+    EXPECT_EQ(motivo("sofisa_v2", com("03", "9904", 378)), "Sigla do Estado inválida");  // nothing to separate yet
+}
+
+// ---------------------------------------------------------------------------
+// The tables and the joining rules alone.
+
+TEST(MotivosOutros, JoiningRules) {
+    const TabelaMotivos t{{{3, {{"01", "um"}, {"02", "dois"}}}, {kQualquerOcorrencia, {{"09", "nove"}}}}};
+    struct Caso {
+        Juncao juncao;
+        double ocorrencia;
+        const char* campo;
+        const char* esperado;
+    } casos[] = {
+        {Juncao::Adiciona, 3, "0102", "um, dois"},
+        {Juncao::Adiciona, 3, "01  99  02", "um, dois"},
+        {Juncao::Adiciona, 3, "9901", "um"},
+        {Juncao::Adiciona, 3, "  ", ""},
+        {Juncao::Adiciona, 5, "0109", "nove"},  // any occurrence's section
+        {Juncao::SeparaAntes, 3, "0199", "um, "},
+        {Juncao::SeparaAntes, 3, "9901", "um"},
+        {Juncao::SeparaAntes, 3, "019902", "um, , dois"},
+        {Juncao::SeparaAntes, 3, "01  02", "um, dois"},
+        {Juncao::SeparaAntes, 6, "0102", ""},  // while the text is empty nothing is added
+        {Juncao::SeparaAntes, 3, " 1", ""},  // "1" is no listed code
+        {Juncao::CodigoUnico, 3, "01", "um"},
+        {Juncao::CodigoUnico, 3, " 01 ", "um"},
+        {Juncao::CodigoUnico, 3, "0102", ""},
+        {Juncao::CodigoUnico, 3, "", ""},
+        {Juncao::CodigoUnico, 3.5, "01", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(JuntaMotivos(t, c.juncao, c.ocorrencia, c.campo), c.esperado) << c.campo << " " << c.ocorrencia;
+    // A second pass goes on from the first one's text.
+    EXPECT_EQ(JuntaMotivos(t, Juncao::SeparaAntes, 3, "0102", 2, "antes"), "antes, um, dois");
+    EXPECT_EQ(JuntaMotivos(t, Juncao::Adiciona, 3, "0102", 4, "antes"), "antes");
+}
+
+std::size_t tamanho(const TabelaMotivos& t, int ocorrencia) {
+    const auto s = t.secoes.find(ocorrencia);
+    return s == t.secoes.end() ? 0 : s->second.size();
+}
+
+TEST(MotivosOutros, TheTablesHoldTheCodesTheBanksList) {
+    EXPECT_EQ(tamanho(MotivosAbc(), 3), 49u);
+    EXPECT_EQ(tamanho(MotivosAbc(), 15), 3u);
+    EXPECT_EQ(tamanho(MotivosAbc(), 16), 14u);
+    EXPECT_EQ(tamanho(MotivosSofisa(), 3), 49u);
+    EXPECT_EQ(tamanho(MotivosIndustrial(), 3), 63u);
+    EXPECT_EQ(tamanho(MotivosRendimento(), 3), 70u);
+    EXPECT_EQ(tamanho(MotivosDaycoval(), 3), 35u);
+    EXPECT_EQ(tamanho(MotivosDaycoval(), 15), 3u);
+    EXPECT_EQ(tamanho(MotivosDaycoval(), 16), 14u);
+    EXPECT_EQ(tamanho(MotivosFibra(), 3), 77u);
+    EXPECT_EQ(tamanho(MotivosFibra(), 15), 6u);
+    EXPECT_EQ(tamanho(MotivosFibra(), 16), 23u);
+    EXPECT_EQ(tamanho(MotivosFibra(), 17), 19u);
+    EXPECT_EQ(tamanho(MotivosFibraV3(), 3), 77u);
+    EXPECT_EQ(tamanho(MotivosFibraV3(), 15), 3u);
+    EXPECT_EQ(tamanho(MotivosFibraV3(), 16), 34u);
+    EXPECT_EQ(tamanho(MotivosIndusval(), kQualquerOcorrencia), 33u);
+    EXPECT_EQ(tamanho(MotivosCitibank(), 6), 6u);
+    EXPECT_EQ(tamanho(MotivosCitibank(), 10), 6u);
+    EXPECT_EQ(tamanho(MotivosCitibank(), 15), 1u);
+    EXPECT_EQ(tamanho(MotivosCitibank(), 17), 34u);
+    EXPECT_EQ(tamanho(MotivosUnibanco(), kQualquerOcorrencia), 38u);
+    EXPECT_EQ(tamanho(MotivosPine(), kQualquerOcorrencia), 41u);
+    EXPECT_EQ(tamanho(MotivosBic(), kQualquerOcorrencia), 10u);
+    EXPECT_EQ(tamanho(MotivosPaulista(), kQualquerOcorrencia), 60u);
+    EXPECT_EQ(tamanho(MotivosHsbc(), 6), 99u);
+    EXPECT_EQ(tamanho(MotivosNordeste(), kQualquerOcorrencia), 77u);
+    EXPECT_EQ(tamanho(MotivosKobold(), kQualquerOcorrencia), 53u);
+    EXPECT_EQ(tamanho(MotivosTrendBank(), kQualquerOcorrencia), 52u);
+    EXPECT_EQ(tamanho(MotivosVotorantim(), 3), 36u);
+    EXPECT_EQ(tamanho(MotivosVotorantim(), 17), 22u);
+    EXPECT_EQ(tamanho(MotivosVotorantim(), 16), 23u);
+    EXPECT_EQ(tamanho(MotivosVotorantim(), 15), 7u);
+    EXPECT_EQ(tamanho(MotivosVotorantim(), 18), 1u);
+    EXPECT_EQ(tamanho(MotivosVotorantimQuatro(), 25), 31u);
+    EXPECT_EQ(tamanho(MotivosVotorantimQuatro(), 24), 31u);
+    EXPECT_EQ(tamanho(MotivosVotorantimQuatro(), 57), 2u);
+    EXPECT_EQ(tamanho(MotivosCreditPartners(), 3), 43u);
+    EXPECT_EQ(tamanho(MotivosCreditPartners(), 39), 31u);
+    EXPECT_EQ(tamanho(MotivosCreditPartners(), 42), 4u);
+    EXPECT_EQ(tamanho(MotivosCreditPartners(), 75), 2u);
+    EXPECT_EQ(tamanho(MotivosCreditPartners(), 5), 1u);
+    std::size_t textosRural = 0;
+    for (const auto& [posicao, textos] : MotivosRural()) textosRural += textos.size();
+    EXPECT_EQ(MotivosRural().size(), 52u);
+    EXPECT_EQ(textosRural, 52u);
+}
+
+TEST(MotivosOutros, TablesDerivedFromAbcBrasil) {
+    const auto& abc = MotivosAbc();
+    const auto& industrial = MotivosIndustrial();
+    const auto& rendimento = MotivosRendimento();
+    const auto& sofisa = MotivosSofisa();
+    // Industrial do Brasil words five of ABC Brasil's codes its own way.
+    EXPECT_EQ(industrial.texto(3, "25"), "CNPJ ou CPF do sacado inválido (aceito com restrições)");
+    EXPECT_EQ(industrial.texto(3, "60"), "CNPJ/CPF do sacado inválido - título recusado");
+    EXPECT_EQ(abc.texto(3, "60"), "CGC/CPF do sacado inválido - título recusado");
+    EXPECT_EQ(abc.texto(3, "36"), industrial.texto(3, "36") + " ");
+    EXPECT_EQ(industrial.texto(3, "42"), abc.texto(3, "42") + " ");
+    EXPECT_EQ(abc.texto(3, "46"), industrial.texto(3, "46") + ".");
+    for (const auto& [codigo, texto] : abc.secoes.at(3)) {
+        if (codigo == "25" || codigo == "60" || codigo == "36" || codigo == "42" || codigo == "46") continue;
+        EXPECT_EQ(industrial.texto(3, codigo), texto) << codigo;
+        EXPECT_EQ(sofisa.texto(3, codigo), texto) << codigo;
+    }
+    EXPECT_EQ(sofisa.texto(3, "42"), "Título já existente em nossos registros. Nosso número não aceito ");
+    EXPECT_EQ(industrial.texto(3, "DA"), "Análise gerencial - Entrada de Título Descontado com limite cancelado");
+    EXPECT_EQ(industrial.texto(3, "DG"), "Endereço sacador/avalista não informado");
+    // Rendimento: Industrial do Brasil's, seven more codes, ABC's 42 and 46.
+    EXPECT_EQ(rendimento.texto(3, "42"), abc.texto(3, "42"));
+    EXPECT_EQ(rendimento.texto(3, "46"), abc.texto(3, "46"));
+    EXPECT_EQ(rendimento.texto(3, "25"), industrial.texto(3, "25"));
+    for (const char* c : {"51", "DM", "DN", "DO", "DP", "DT", "EB"}) {
+        EXPECT_FALSE(rendimento.texto(3, c).empty()) << c;
+        EXPECT_TRUE(industrial.texto(3, c).empty()) << c;
+    }
+    for (int o : {15, 16})
+        for (const auto* t : {&industrial, &rendimento, &sofisa}) EXPECT_EQ(t->secoes.at(o), abc.secoes.at(o));
+    // Daycoval: ABC's write-off rejections, and six instruction texts of its own.
+    EXPECT_EQ(MotivosDaycoval().secoes.at(15), abc.secoes.at(15));
+    EXPECT_EQ(MotivosDaycoval().texto(16, "27"),
+              "Instrução não aceita, pôr não ter sido emitida ordem de protesto ao cartório");
+    EXPECT_EQ(MotivosDaycoval().texto(16, "14"), abc.texto(16, "14"));
+    EXPECT_EQ(MotivosDaycoval().texto(3, "03"), "CEP inválido - não temos cobrador - Cobrador não Localizado");
+    EXPECT_EQ(MotivosFibraV3().texto(3, "03"), "CEP inválido – Não temos cobrador – Cobrador não Localizado");
+    EXPECT_EQ(MotivosFibraV3().texto(15, "08"), MotivosFibra().texto(15, "08"));
+}
+
+}  // namespace
+}  // namespace cob::retorno
