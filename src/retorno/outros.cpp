@@ -161,6 +161,35 @@ LayoutRetorno layoutDe(const Diferencas& r) {
 // ---------------------------------------------------------------------------
 // The algorithms some routines have of their own.
 
+// Banco Rural flags its motives: a "1" at a position of the field adds that
+// position's texts.
+std::string motivosRural(const D& d) {
+    std::string texto;
+    for (const auto& [posicao, textos] : MotivosRural()) {
+        if (midChars(d.motivos, static_cast<std::size_t>(posicao), 1) != "1") continue;
+        for (const auto& t : textos) AdicionaMotivo(texto, t);
+    }
+    return texto;
+}
+
+// Banco do Nordeste flags its error codes: a "1" at position i stands for the
+// code i, and the codes so named are read as any motive field.
+std::string motivosNordeste(const D& d) {
+    std::string codigos;
+    for (int i = 1; i <= 77; ++i) {
+        if (midChars(d.motivos, static_cast<std::size_t>(i), 1) != "1") continue;
+        codigos += std::string(1, char('0' + i / 10)) + char('0' + i % 10);
+    }
+    return JuntaMotivos(MotivosNordeste(), Juncao::SeparaAntes, d.ocorrencia, codigos);
+}
+
+// Banco Paulista reports the rejection in the occurrence itself: only a
+// rejected entry (03) or an occurrence of 50 and above has a text.
+std::string motivosPaulista(const D& d) {
+    if (d.ocorrencia != 3 && d.ocorrencia < 50) return {};
+    return JuntaMotivos(MotivosPaulista(), Juncao::SeparaAntes, d.ocorrencia, d.motivos);
+}
+
 // Sofisa's company identification is kept as the number it holds.
 void identificacaoSofisa(D& d, std::string_view registro) {
     const std::string campo = CampoTexto(registro, 18, 20);
@@ -182,8 +211,10 @@ CampoRetorno nosso(int posicao, int tamanho) { return {posicao, tamanho, C::Text
 CampoRetorno identificacao(int posicao, int tamanho) {
     return {posicao, tamanho, C::Texto, &D::identificacaoEmpresa};
 }
+CampoRetorno conta(int posicao, int tamanho) { return {posicao, tamanho, C::Numero, &D::numeroConta}; }
 CampoRetorno credito(int posicao) { return {posicao, 6, C::Texto, &D::dataCreditoTexto}; }
 CampoRetorno motivo(int posicao, int tamanho) { return {posicao, tamanho, C::Texto, &D::motivos}; }
+CampoRetorno seuNumero(int posicao, int tamanho) { return {posicao, tamanho, C::Texto, &D::seuNumero}; }
 CampoRetorno texto(int posicao, int tamanho, const char* coluna) { return {posicao, tamanho, C::Texto, Coluna{coluna}}; }
 CampoRetorno numero(int posicao, int tamanho, const char* coluna) {
     return {posicao, tamanho, C::Numero, Coluna{coluna}};
@@ -284,6 +315,94 @@ std::vector<Diferencas> rotinas() {
     v.push_back(fibrav3("fibrav3"));
     // The same routine under another unit and export.
     v.push_back(fibrav3("fibrav4"));
+    v.push_back({
+        .nome = "indusval",
+        .fimArquivo = "o Indusval.",
+        .fimLayout = "o Abc Brasil.",
+        .bancos = {653, 246, 653, 653},
+        // The nosso número is the account number too; the company's own
+        // number gives the title key only.
+        .campos = {identificacao(18, 20), texto(18, 20, "IDENTIFICACAO_EMPRESA"), nosso(63, 20), conta(63, 20),
+                   {39, 24, C::Numero, &D::chaveTitulo}, credito(315), motivo(334, 2)},
+        .semCampos = {&D::chaveConta},
+        .motivos = {MotivosIndusval, Juncao::Adiciona},
+    });
+    v.push_back({
+        .nome = "citibank",
+        .fimArquivo = "o Banco CitiBank.",
+        .fimLayout = "o CitiBank.",
+        .bancos = bancos(745),
+        .campos = {numero(18, 20, "CODIGO_EMPRESA_BANCO"), nosso(65, 12), kOutrasDespesas, credito(296),
+                   motivo(302, 20)},
+        .credito = Credito::Caucionada,
+        .motivos = {MotivosCitibank, Juncao::SeparaAntes},
+        .tiposDetalhe = "178",
+        .localizaTitulo = false,
+    });
+    v.push_back({
+        .nome = "unibanco",
+        .fimArquivo = "o Banco Unibanco.",
+        .fimLayout = "o Unibanco.",
+        .bancos = bancos(409),
+        .campos = {identificacao(18, 11), nosso(63, 10), kOutrasDespesas, credito(111), motivo(380, 6)},
+        .motivos = {MotivosUnibanco, Juncao::SeparaAntes},
+    });
+    v.push_back({
+        .nome = "pine",
+        .fimArquivo = "o Banco Pine S/A.",
+        .fimLayout = "o Pine S/A.",
+        .bancos = bancos(643),
+        .campos = {identificacao(18, 20), seuNumero(117, 10), nosso(63, 14), {189, 13, C::Valor, &D::valorDespesa},
+                   credito(386), motivo(302, 50)},
+        .credito = Credito::Caucionada,
+        .motivos = {MotivosPine, Juncao::SeparaAntes},
+    });
+    v.push_back({
+        .nome = "rural",
+        .fimArquivo = "o Banco Rural.",
+        .fimLayout = "o Rural.",
+        .bancos = bancos(453),
+        .campos = {identificacao(18, 14), nosso(63, 7), credito(296), motivo(334, 61)},
+        .motivoRejeicao = motivosRural,
+    });
+    v.push_back({
+        .nome = "hsbc",
+        .fimArquivo = "o Banco HSBC.",
+        .fimLayout = "o HSBC.",
+        .bancos = bancos(399),
+        .campos = {conta(25, 11), nosso(63, 11), credito(111), motivo(302, 2)},
+        .motivos = {MotivosHsbc, Juncao::SeparaAntes, 2, 500},
+        .identificacaoFixa = "0",
+    });
+    v.push_back({
+        .nome = "banconordeste",
+        .fimArquivo = "o Banco Nordeste.",
+        .fimLayout = "o Banco Nordeste",
+        .bancos = bancos(4),
+        .campos = {identificacao(38, 25), conta(24, 7), nosso(63, 8), kOutrasDespesas, credito(296), motivo(280, 77)},
+        .motivoRejeicao = motivosNordeste,
+    });
+    // Banestes keeps no motive field the routine reads: the occurrence is
+    // looked up as a code of Industrial do Brasil's table.
+    v.push_back({
+        .nome = "banestes",
+        .fimArquivo = "o Banco Banestes.",
+        .fimLayout = "o Banco Banestes.",
+        .bancos = {21, 604, 604, 21},
+        .campos = {identificacao(18, 20), nosso(127, 8), motivo(109, 2)},
+        .credito = Credito::Ocorrencia,
+        .motivos = {MotivosIndustrial, Juncao::SeparaAntes},
+    });
+    v.push_back({
+        .nome = "paulista",
+        .fimArquivo = "o Banco Paulista.",
+        .fimLayout = "o Banco Paulista.",
+        .bancos = {611, 604, 604, 611},
+        .campos = {identificacao(18, 14), seuNumero(38, 21), {38, 8, C::Numero, &D::chaveConta},
+                   {46, 13, C::Numero, &D::chaveTitulo}, nosso(59, 11), credito(296), motivo(109, 2)},
+        .copiaDataOperacao = true,
+        .motivoRejeicao = motivosPaulista,
+    });
     v.push_back(sofisaV("sofisa", 8));
     v.push_back(sofisaV("sofisa_v2", 11));
     return v;

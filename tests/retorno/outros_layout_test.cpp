@@ -72,6 +72,15 @@ const std::vector<Registro>& registrados() {
         {"fibrav4", {224, 224, 224, 224}, "o Banco Fibra.", "o Fibra.", std::nullopt, true},
         {"sofisa", {637, 637, 637, 637}, "o Banco Sofisa.", "o Sofisa.", std::nullopt, true},
         {"sofisa_v2", {637, 637, 637, 637}, "o Banco Sofisa.", "o Sofisa.", std::nullopt, true},
+        {"indusval", {653, 246, 653, 653}, "o Indusval.", "o Abc Brasil.", std::nullopt, false},
+        {"citibank", {745, 745, 745, 745}, "o Banco CitiBank.", "o CitiBank.", std::nullopt, false},
+        {"unibanco", {409, 409, 409, 409}, "o Banco Unibanco.", "o Unibanco.", std::nullopt, false},
+        {"pine", {643, 643, 643, 643}, "o Banco Pine S/A.", "o Pine S/A.", std::nullopt, false},
+        {"rural", {453, 453, 453, 453}, "o Banco Rural.", "o Rural.", std::nullopt, false},
+        {"hsbc", {399, 399, 399, 399}, "o Banco HSBC.", "o HSBC.", std::nullopt, false},
+        {"banconordeste", {4, 4, 4, 4}, "o Banco Nordeste.", "o Banco Nordeste", std::nullopt, false},
+        {"banestes", {21, 604, 604, 21}, "o Banco Banestes.", "o Banco Banestes.", std::nullopt, false},
+        {"paulista", {611, 604, 604, 611}, "o Banco Paulista.", "o Banco Paulista.", std::nullopt, true},
     };
     return v;
 }
@@ -105,7 +114,9 @@ TEST(FamiliaOutros, RecordTests) {
     const std::string tipos = "0123456789";
     for (const auto& c : registrados()) {
         const auto& l = layout(c.nome);
-        const std::string aceitos = std::string(c.nome).starts_with("sofisa") ? "178" : "1";
+        const std::string nome = c.nome;
+        const bool tresTipos = nome.starts_with("sofisa") || nome == "citibank" || nome == "bic";
+        const std::string aceitos = tresTipos ? "178" : "1";
         for (char t : tipos)
             EXPECT_EQ(EhRegistroDetalhe(l, std::string(1, t) + "xxxx"), aceitos.find(t) != std::string::npos)
                 << c.nome << " " << t;
@@ -247,6 +258,147 @@ TEST(FamiliaOutros, MotivesOfTheFirstRoutines) {
     // The second rule: an unknown code after a known one leaves ", ".
     EXPECT_EQ(motivo("sofisa", com("03", "0499", 378)), "Sigla do Estado inválida, ");
     EXPECT_EQ(motivo("sofisa_v2", com("03", "9904", 378)), "Sigla do Estado inválida");  // nothing to separate yet
+}
+
+TEST(FamiliaOutros, PositionsOfTheSecondRoutines) {
+    // Indusval: the title key is the number of 39–62, no account key, the
+    // account number is the nosso número's.
+    auto d = le("indusval", detalhe());
+    EXPECT_EQ(d.chaveTitulo, 42000000000000777.0);
+    EXPECT_EQ(d.chaveConta, 0);
+    EXPECT_EQ(d.nossoNumero, "63636363646464646464");
+    EXPECT_EQ(d.numeroConta, 63636363646464646464.0);
+    EXPECT_EQ(coluna(d, "IDENTIFICACAO_EMPRESA"), "01234567890123456789");
+
+    d = le("citibank", detalhe());
+    EXPECT_EQ(d.nossoNumero, "636363646464");  // 65–76
+    EXPECT_EQ(d.identificacaoEmpresa, "");
+    EXPECT_DOUBLE_EQ(d.valorDespesa, 1.50);
+    EXPECT_EQ(d.motivos, "0102030405");
+    EXPECT_EQ(numeroColuna(d, "CODIGO_EMPRESA_BANCO"), 1234567890123456789.0);
+
+    d = le("unibanco", detalhe());
+    EXPECT_EQ(d.identificacaoEmpresa, "01234567890");
+    EXPECT_EQ(d.nossoNumero, "6363636364");
+    EXPECT_DOUBLE_EQ(d.valorDespesa, 1.50);
+
+    const auto pine = registro({{1, "1"}, {38, "0000000042000000000000777"}, {117, "NF-123"}, {176, "0000000000100"},
+                                {189, "0000000000050"}, {302, std::string(49, ' ') + "9"}});
+    d = le("pine", pine);
+    EXPECT_EQ(d.seuNumero, "NF-123");
+    EXPECT_EQ(d.chaveConta, 42);  // the keys stay where the remittance wrote them
+    EXPECT_EQ(d.chaveTitulo, 777);
+    EXPECT_DOUBLE_EQ(d.valorDespesa, 0.50);  // 189–201 only
+    EXPECT_EQ(d.motivos, "9");               // 302–351
+
+    d = le("rural", detalhe());
+    EXPECT_EQ(d.identificacaoEmpresa, "01234567890123");
+    EXPECT_EQ(d.nossoNumero, "6363636");
+
+    d = le("hsbc", detalhe());
+    EXPECT_EQ(d.identificacaoEmpresa, "0");
+    EXPECT_EQ(d.numeroConta, 78901234567);  // 25–35
+    EXPECT_EQ(d.nossoNumero, "63636363646");
+    EXPECT_EQ(d.motivos, "01");
+
+    d = le("banconordeste", detalhe());
+    EXPECT_EQ(d.identificacaoEmpresa, "0000000042000000000000777");  // 38–62
+    EXPECT_EQ(d.numeroConta, 6789012);                                // 24–30
+    EXPECT_EQ(d.nossoNumero, "63636363");
+    EXPECT_DOUBLE_EQ(d.valorDespesa, 1.50);
+
+    d = le("banestes", registro({{1, "1"}, {109, "03"}, {127, "12345678"}}));
+    EXPECT_EQ(d.nossoNumero, "12345678");
+    EXPECT_EQ(d.motivos, "03");  // the occurrence itself
+
+    d = le("paulista", registro({{1, "1"}, {18, "01234567890123"}, {38, "000000420000000000777"}, {59, "59595959595"}}));
+    EXPECT_EQ(d.identificacaoEmpresa, "01234567890123");
+    EXPECT_EQ(d.seuNumero, "000000420000000000777");  // 38–58
+    EXPECT_EQ(d.chaveConta, 42);                       // 38–45
+    EXPECT_EQ(d.chaveTitulo, 777);                     // 46–58
+    EXPECT_EQ(d.nossoNumero, "59595959595");           // 59–69
+}
+
+TEST(FamiliaOutros, CreditDates) {
+    const auto linha = [](const char* ocorrencia) {
+        return registro({{1, "1"}, {109, ocorrencia}, {111, "151226"}, {279, "141226"}, {293, "131226"},
+                         {296, "161226"}, {315, "121226"}, {386, "171226"}});
+    };
+    struct Caso {
+        const char* nome;
+        const char* ocorrencia;
+        const char* naoCaucionada;
+        const char* caucionada;
+    } casos[] = {
+        {"citibank", "06", "16/12/2026", "15/12/2026"},   // pledged rule, 296
+        {"pine", "06", "17/12/2026", "15/12/2026"},       // pledged rule, 386
+        {"indusval", "06", "12/12/2026", "12/12/2026"},   // 315
+        {"unibanco", "06", "15/12/2026", "15/12/2026"},   // 111
+        {"hsbc", "06", "15/12/2026", "15/12/2026"},
+        {"rural", "06", "16/12/2026", "16/12/2026"},
+        {"banconordeste", "06", "16/12/2026", "16/12/2026"},
+        {"banestes", "06", "15/12/2026", "15/12/2026"},  // the occurrence date
+        {"paulista", "06", "16/12/2026", "16/12/2026"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(credito(c.nome, linha(c.ocorrencia), 0), c.naoCaucionada) << c.nome;
+        EXPECT_EQ(credito(c.nome, linha(c.ocorrencia), 1), c.caucionada) << c.nome;
+    }
+    // "000000" or a date that does not convert leaves it null, pledged or not.
+    const auto semData = registro({{1, "1"}, {111, "000000"}, {296, "310226"}});
+    for (double caucionada : {0.0, 1.0}) EXPECT_EQ(credito("citibank", semData, caucionada), "null");
+}
+
+TEST(FamiliaOutros, MotivesOfTheSecondRoutines) {
+    auto com = [](const char* ocorrencia, const std::string& campo, int posicao) {
+        return registro({{1, "1"}, {109, ocorrencia}, {posicao, campo}});
+    };
+    EXPECT_EQ(motivo("citibank", com("06", "0201", 302)), "Por conta, Por saldo");
+    EXPECT_EQ(motivo("citibank", com("15", "08", 302)), "Em cartório");
+    EXPECT_EQ(motivo("citibank", com("02", "0201", 302)), "");
+    EXPECT_EQ(motivo("unibanco", com("03", "0501", 380)), "Tipo de transação / código do movimento inválido, ");
+    EXPECT_EQ(motivo("unibanco", com("28", "99", 380)), "Outros Motivos");  // any occurrence
+    EXPECT_EQ(motivo("pine", com("06", "0608", 302)), "LIQUIDAÇÃO NORMAL, LIQUIDAÇÃO POR SALDO");
+    EXPECT_EQ(motivo("indusval", com("03", "55", 334)), "CEP Irregular");
+    EXPECT_EQ(motivo("indusval", com("06", "63", 334)), "Data de Emiss?o Invalida");
+    EXPECT_EQ(motivo("indusval", com("06", "50", 334)), "");
+
+    // Rural: a "1" at a position adds its texts.
+    const std::string rural1e5 = "10001" + std::string(56, '0');
+    EXPECT_EQ(motivo("rural", com("03", rural1e5, 334)),
+              "CÓDIGO MOEDA INVÁLIDO, PROIBIDO PROTESTAR - TÍTULO NÃO VENCIDO");
+    EXPECT_EQ(motivo("rural", com("03", std::string(60, '0') + "1", 334)), "DEPOSITÁRIA NÃO CADASTRADA");
+    EXPECT_EQ(motivo("rural", com("03", std::string(23, '0') + "1", 334)), "");  // 24 is no flag of the bank
+    EXPECT_EQ(motivo("rural", com("03", std::string(61, '0'), 334)), "");
+
+    // Banco do Nordeste: the flags name codes, read by the second rule.
+    std::string nordeste(77, '0');
+    nordeste[0] = nordeste[29] = '1';
+    EXPECT_EQ(motivo("banconordeste", com("03", nordeste, 280)), "Falta valor do IOC, Falta endereço");
+    nordeste = std::string(77, '0');
+    nordeste[76] = '1';
+    EXPECT_EQ(motivo("banconordeste", com("06", nordeste, 280)), "Dias vencidos superior ao prazo de devolução");
+    nordeste = std::string(77, '0');
+    nordeste[31] = nordeste[32] = '1';
+    EXPECT_EQ(motivo("banconordeste", com("03", nordeste, 280)), "Falta estado, Estado inválido");
+
+    // HSBC: one code, under occurrence 6 only.
+    EXPECT_EQ(motivo("hsbc", com("06", "03", 302)), "CEP do sacado incorreto ou inválido");
+    EXPECT_EQ(motivo("hsbc", com("06", "98", 302)), "Outras Instruções Manuais");
+    EXPECT_EQ(motivo("hsbc", com("03", "03", 302)), "");
+
+    // Paulista: the occurrence is the code, for 03 and from 50 on.
+    const char* cep = "CEP inválido - Não temos cobrador - Cobrador não Localizado";
+    EXPECT_EQ(motivo("paulista", com("53", "", 1)), cep);
+    EXPECT_EQ(motivo("paulista", com("03", "", 1)), cep);
+    EXPECT_EQ(motivo("paulista", com("90", "", 1)), "Abatimento Maior que Valor do Título");
+    EXPECT_EQ(motivo("paulista", com("04", "", 1)), "");
+    EXPECT_EQ(motivo("paulista", com("06", "", 1)), "");
+    EXPECT_EQ(motivo("paulista", com("50", "", 1)), "");  // 00 is no code of the bank
+
+    // Banestes: only a rejected entry finds a text.
+    EXPECT_EQ(motivo("banestes", com("03", "", 1)), cep);
+    EXPECT_EQ(motivo("banestes", com("16", "", 1)), "");
 }
 
 // ---------------------------------------------------------------------------

@@ -421,6 +421,272 @@ def sofisa(nome, n, tamanho_correspondente, arquivo):
     grava(nome, arquivo, linhas, esperado)
 
 
+# ---------------------------------------------------------------------------
+# Indusval: file, account and settlement at 653 (Voiter), titles at 246; the
+# title key is the number of 39-62, the account number that of the nosso
+# número 63-82; one motive code at 334-335.
+
+def indusval():
+    n, k = 10, 3010
+    t1, t2 = chave_titulo(n, 1), chave_titulo(n, 2)
+    ident = '00000000000065303010'
+    preparo = [banco(246, 'Banco ABC Brasil S.A.', 'ABC')] + cadastro(n, 653, 65310, '65303010') + [
+        titulo(t1, '65310-1', '4001', 246, k, k, 700.00),
+        titulo(t2, '65310-2', '4002', 246, k, k, 700.00)]
+    d1 = registro({1: '1', 18: ident, 39: '%024d' % t1, 63: '00000000000000004001', 109: '06', 111: '151226',
+                   176: valor(300), 254: valor(70000), 315: '161226', 334: '51', 395: '000002'})
+    d2 = registro({1: '1', 18: ident, 63: '00000000000000004002', 109: '03', 111: '000000', 315: '000000',
+                   334: '55', 395: '000003'})
+    d3 = registro({1: '1', 18: ident, 63: '00000000000000009999', 109: '02', 111: '151226', 334: '99',
+                   395: '000004'})
+    d4 = lixo()
+    linhas = [cabecalho(), d1, d2, d3, d4, trailer(6)]
+    esperado = caso('indusval', 653, k, preparo, [
+        {'LINHA': 2, 'IDENTIFICACAO_EMPRESA': ident, 'CODIGO_EMPRESA_BANCO': None, 'SEU_NUMERO': '0' * 20 + '4001',
+         'NOSSO_NUMERO': '00000000000000004001', 'SEQUENCIAL_TITULO_RECEBER': t1, 'SEQUENCIAL_CONTA_CORRENTE': k,
+         'SEQUENCIAL_CONTA_ORIGINAL': k, 'CODIGO_OCORRENCIA': 6, 'DESCRICAO_OCORRENCIA': 'Liquidação normal',
+         'DATA_MOVIMENTO': '15/12/2026', 'DATA_OPERACAO': None, 'DATA_CREDITO': '16/12/2026', 'VALOR_DESPESA': 3.00,
+         'VALOR_PAGO': 700.00, 'VALOR_TITULO': 700.00, 'MOTIVO_REJEICAO': 'Ocorrencia Aceita',
+         'EXECUTA_MOV_BANCARIO': 1, 'OBS_IMPORTACAO': None},
+        # Found by its nosso número at bank 246; the account by the identification.
+        {'LINHA': 3, 'SEQUENCIAL_TITULO_RECEBER': t2, 'SEQUENCIAL_CONTA_CORRENTE': k, 'CODIGO_OCORRENCIA': 3,
+         'DATA_MOVIMENTO': None, 'DATA_CREDITO': None, 'MOTIVO_REJEICAO': 'CEP Irregular',
+         'EXECUTA_MOV_BANCARIO': 0},
+        {'LINHA': 4, 'SEQUENCIAL_TITULO_RECEBER': 0, 'SEQUENCIAL_CONTA_CORRENTE': k, 'CODIGO_OCORRENCIA': 2,
+         'DATA_CREDITO': None, 'MOTIVO_REJEICAO': '', 'OBS_IMPORTACAO': NAO_ENCONTRADO},
+        esperado_lixo(d4, 38, 25, 63, 20, IDENTIFICACAO_EMPRESA=trecho(d4, 18, 20), SEQUENCIAL_CONTA_CORRENTE=0,
+                      OBS_IMPORTACAO=NADA_ENCONTRADO),
+    ])
+    grava('indusval', 'VO151226.RET', linhas, esperado)
+
+
+# ---------------------------------------------------------------------------
+# Citibank (745): details 1, 7 and 8; the title key is stored as it is; the
+# pledged rule for the credit date; motives by occurrence, second rule.
+
+def citibank():
+    n, k, k2 = 11, 3011, 3061
+    t1 = chave_titulo(n, 1)
+    preparo = [banco(745, 'Banco Citibank S.A.', 'CIT'), instrucoes(745)] + cadastro(n, 745, 74511, '7453011') + [
+        conta(k2, k, 74561, '7453061', caucionada=1),
+        titulo(t1, '74511-1', '000000410101', 745, k, k, 560.00)]
+    d1 = registro({1: '7', 18: '00000000000007453011', 38: seu(k, t1), 65: '000000410101', 109: '06',
+                   111: '151226', 176: valor(100), 189: valor(50), 254: valor(56000), 296: '161226', 302: '0201',
+                   395: '000002'})
+    d2 = registro({1: '8', 38: seu(k2, 999999), 65: '000000999999', 109: '17', 111: '171226', 296: '181226',
+                   302: '0999  52', 395: '000003'})
+    d3 = registro({1: '1', 38: seu(k, 0), 109: '02', 111: '310226', 296: '000000', 395: '000004'})
+    d4 = registro({1: '2', 38: seu(k, t1), 109: '06', 395: '000005'})
+    d5 = lixo()
+    linhas = [cabecalho(), d1, d2, d3, d4, d5, trailer(7)]
+    esperado = caso('citibank', 745, k, preparo, [
+        {'LINHA': 2, 'CODIGO_EMPRESA_BANCO': 7453011, 'SEU_NUMERO': seu(k, t1), 'NOSSO_NUMERO': '000000410101',
+         'SEQUENCIAL_TITULO_RECEBER': t1, 'SEQUENCIAL_CONTA_CORRENTE': k, 'CODIGO_OCORRENCIA': 6,
+         'DATA_MOVIMENTO': '15/12/2026', 'DATA_OPERACAO': None, 'DATA_CREDITO': '16/12/2026', 'VALOR_DESPESA': 1.50,
+         'VALOR_PAGO': 560.00, 'VALOR_TITULO': 560.00, 'MOTIVO_REJEICAO': 'Por conta, Por saldo',
+         'EXECUTA_MOV_BANCARIO': 1, 'OBS_IMPORTACAO': None},
+        # The key of the file is kept though no title has it; pledged account:
+        # credited on the occurrence date.
+        {'LINHA': 3, 'SEQUENCIAL_TITULO_RECEBER': 999999, 'SEQUENCIAL_CONTA_CORRENTE': k2, 'CODIGO_OCORRENCIA': 17,
+         'DATA_MOVIMENTO': '17/12/2026', 'DATA_CREDITO': '17/12/2026',
+         'MOTIVO_REJEICAO': 'Nosso Número duplicado, , Id.de trailler diferente de 9', 'EXECUTA_MOV_BANCARIO': 1,
+         'OBS_IMPORTACAO': 'Chave Tít(999999) não encontrado!'},
+        {'LINHA': 4, 'SEQUENCIAL_TITULO_RECEBER': 0, 'SEQUENCIAL_CONTA_CORRENTE': k, 'CODIGO_OCORRENCIA': 2,
+         'DATA_MOVIMENTO': None, 'DATA_CREDITO': None, 'MOTIVO_REJEICAO': '', 'EXECUTA_MOV_BANCARIO': 0},
+        esperado_lixo(d5, 38, 25, 65, 12, CODIGO_EMPRESA_BANCO=0, SEQUENCIAL_CONTA_CORRENTE=0,
+                      OBS_IMPORTACAO=NADA_ENCONTRADO),
+    ])
+    grava('citibank', 'CIT151226.RET', linhas, esperado)
+
+
+def unibanco():
+    n, k = 12, 3012
+    t1 = chave_titulo(n, 1)
+    preparo = [banco(409, 'Unibanco S.A.', 'UNI'), instrucoes(409)] + cadastro(n, 409, 40912, '40903012') + [
+        titulo(t1, '40912-1', '0000420101', 409, k, k, 420.00)]
+    d1 = registro({1: '1', 18: '00040903012', 38: seu(k, t1), 63: '0000420101', 109: '06', 111: '151226',
+                   176: valor(200), 189: valor(100), 254: valor(42000), 296: '181226', 395: '000002'})
+    d2 = registro({1: '1', 38: seu(k, 0), 63: '0000999999', 109: '03', 111: '161226', 380: '0501', 395: '000003'})
+    d3 = curto({1: '1', 38: seu(k, t1), 63: '0000420101', 109: '09', 111: '000000'}, 120)
+    linhas = [cabecalho(), d1, d2, d3, trailer(5)]
+    esperado = caso('unibanco', 409, k, preparo, [
+        {'LINHA': 2, 'CODIGO_EMPRESA_BANCO': None, 'NOSSO_NUMERO': '0000420101', 'SEQUENCIAL_TITULO_RECEBER': t1,
+         'SEQUENCIAL_CONTA_CORRENTE': k, 'CODIGO_OCORRENCIA': 6, 'DATA_MOVIMENTO': '15/12/2026',
+         'DATA_OPERACAO': None, 'DATA_CREDITO': '15/12/2026', 'VALOR_DESPESA': 3.00, 'VALOR_PAGO': 420.00,
+         'MOTIVO_REJEICAO': '', 'EXECUTA_MOV_BANCARIO': 1},
+        {'LINHA': 3, 'SEQUENCIAL_TITULO_RECEBER': 0, 'CODIGO_OCORRENCIA': 3, 'DATA_CREDITO': '16/12/2026',
+         'MOTIVO_REJEICAO': 'Tipo de transação / código do movimento inválido, ', 'OBS_IMPORTACAO': NAO_ENCONTRADO},
+        {'LINHA': 0, 'SEQUENCIAL_TITULO_RECEBER': t1, 'CODIGO_OCORRENCIA': 9,
+         'DESCRICAO_OCORRENCIA': 'Baixado automaticamente', 'DATA_MOVIMENTO': None, 'DATA_CREDITO': None,
+         'VALOR_DESPESA': 0, 'VALOR_PAGO': 0, 'MOTIVO_REJEICAO': '', 'EXECUTA_MOV_BANCARIO': 0},
+    ])
+    grava('unibanco', 'UNI151226.RET', linhas, esperado)
+
+
+def pine():
+    n, k, k2 = 13, 3013, 3063
+    t1 = chave_titulo(n, 1)
+    preparo = [banco(643, 'Banco Pine S.A.', 'PIN'), instrucoes(643)] + cadastro(n, 643, 64313, '6433013') + [
+        conta(k2, k, 64363, '6433063', caucionada=1),
+        titulo(t1, '64313-1', '00000000430101', 643, k, k, 430.00)]
+    d1 = registro({1: '1', 18: '00000000000006433013', 38: seu(k, t1), 63: '00000000430101', 109: '06',
+                   111: '151226', 117: 'NF-4301', 176: valor(999), 189: valor(250), 254: valor(43000), 302: '0608',
+                   386: '161226', 395: '000002'})
+    d2 = registro({1: '1', 38: seu(k2, 0), 63: '00000000999999', 109: '03', 111: '171226', 117: 'NF-9999',
+                   302: '03  45', 386: '181226', 395: '000003'})
+    d3 = lixo()
+    linhas = [cabecalho(), d1, d2, d3, trailer(5)]
+    esperado = caso('pine', 643, k, preparo, [
+        {'LINHA': 2, 'SEU_NUMERO': 'NF-4301', 'NOSSO_NUMERO': '00000000430101', 'SEQUENCIAL_TITULO_RECEBER': t1,
+         'SEQUENCIAL_CONTA_CORRENTE': k, 'CODIGO_OCORRENCIA': 6, 'DATA_MOVIMENTO': '15/12/2026',
+         'DATA_OPERACAO': None, 'DATA_CREDITO': '16/12/2026', 'VALOR_DESPESA': 2.50, 'VALOR_PAGO': 430.00,
+         'MOTIVO_REJEICAO': 'LIQUIDAÇÃO NORMAL, LIQUIDAÇÃO POR SALDO', 'EXECUTA_MOV_BANCARIO': 1},
+        {'LINHA': 3, 'SEU_NUMERO': 'NF-9999', 'SEQUENCIAL_TITULO_RECEBER': 0, 'SEQUENCIAL_CONTA_CORRENTE': k2,
+         'CODIGO_OCORRENCIA': 3, 'DATA_CREDITO': '17/12/2026', 'MOTIVO_REJEICAO': 'TRANSAÇÃO REJEITADA, ',
+         'OBS_IMPORTACAO': NAO_ENCONTRADO},
+        esperado_lixo(d3, 117, 10, 63, 14, SEQUENCIAL_CONTA_CORRENTE=0, OBS_IMPORTACAO=NADA_ENCONTRADO),
+    ])
+    grava('pine', 'PIN151226.RET', linhas, esperado)
+
+
+def rural():
+    n, k = 14, 3014
+    t1 = chave_titulo(n, 1)
+    preparo = [banco(453, 'Banco Rural S.A.', 'RUR'), instrucoes(453)] + cadastro(n, 453, 45314, '4533014') + [
+        titulo(t1, '45314-1', '4401001', 453, k, k, 330.00)]
+    d1 = registro({1: '1', 18: '00000004533014', 38: seu(k, t1), 63: '4401001', 109: '06', 111: '151226',
+                   176: valor(120), 254: valor(33000), 296: '161226', 334: '0' * 61, 395: '000002'})
+    d2 = registro({1: '1', 38: seu(k, 0), 63: '9999999', 109: '03', 111: '151226', 296: '000000',
+                   334: '10001' + '0' * 56, 395: '000003'})
+    # The discount date's two flags; 24 is no flag the bank lists.
+    d3 = registro({1: '1', 38: seu(k, t1), 63: '4401001', 109: '03', 111: '151226',
+                   334: '0' * 19 + '11001' + '0' * 37, 395: '000004'})
+    linhas = [cabecalho(), d1, d2, d3, trailer(5)]
+    esperado = caso('rural', 453, k, preparo, [
+        {'LINHA': 2, 'NOSSO_NUMERO': '4401001', 'SEQUENCIAL_TITULO_RECEBER': t1, 'SEQUENCIAL_CONTA_CORRENTE': k,
+         'CODIGO_OCORRENCIA': 6, 'DATA_MOVIMENTO': '15/12/2026', 'DATA_CREDITO': '16/12/2026',
+         'VALOR_DESPESA': 1.20, 'VALOR_PAGO': 330.00, 'MOTIVO_REJEICAO': '', 'EXECUTA_MOV_BANCARIO': 1},
+        {'LINHA': 3, 'SEQUENCIAL_TITULO_RECEBER': 0, 'CODIGO_OCORRENCIA': 3, 'DATA_CREDITO': None,
+         'MOTIVO_REJEICAO': 'CÓDIGO MOEDA INVÁLIDO, PROIBIDO PROTESTAR - TÍTULO NÃO VENCIDO',
+         'OBS_IMPORTACAO': NAO_ENCONTRADO},
+        {'LINHA': 4, 'SEQUENCIAL_TITULO_RECEBER': t1, 'CODIGO_OCORRENCIA': 3,
+         'MOTIVO_REJEICAO': 'FALTA VENCIMENTO DESCONTO, DATA VENCIMENTO DESCONTO INVÁLIDA'},
+    ])
+    grava('rural', 'RUR151226.RET', linhas, esperado)
+
+
+def hsbc():
+    n, k = 15, 3015
+    t1 = chave_titulo(n, 1)
+    preparo = [banco(399, 'HSBC Bank Brasil S.A.', 'HS'), instrucoes(399)] + cadastro(n, 399, 399015, '3990015') + [
+        titulo(t1, '39915-1', '00000450101', 399, k, k, 250.00)]
+    d1 = registro({1: '1', 25: '00000399015', 38: seu(k, t1), 63: '00000450101', 109: '06', 111: '151226',
+                   176: valor(180), 254: valor(25000), 296: '181226', 302: '16', 395: '000002'})
+    # No account key: the account number of 25-35 finds it.
+    d2 = registro({1: '1', 25: '00000399015', 38: seu(0, 0), 63: '99999999999', 109: '03', 111: '161226',
+                   302: '01', 395: '000003'})
+    d3 = lixo()
+    linhas = [cabecalho(), d1, d2, d3, trailer(5)]
+    esperado = caso('hsbc', 399, k, preparo, [
+        {'LINHA': 2, 'NOSSO_NUMERO': '00000450101', 'SEQUENCIAL_TITULO_RECEBER': t1, 'SEQUENCIAL_CONTA_CORRENTE': k,
+         'CODIGO_OCORRENCIA': 6, 'DATA_MOVIMENTO': '15/12/2026', 'DATA_CREDITO': '15/12/2026',
+         'VALOR_DESPESA': 1.80, 'VALOR_PAGO': 250.00, 'MOTIVO_REJEICAO': 'Outras irregularidades.',
+         'EXECUTA_MOV_BANCARIO': 1},
+        # The table answers under occurrence 6 only.
+        {'LINHA': 3, 'SEQUENCIAL_TITULO_RECEBER': 0, 'SEQUENCIAL_CONTA_CORRENTE': k, 'SEQUENCIAL_CONTA_ORIGINAL': k,
+         'CODIGO_OCORRENCIA': 3, 'DATA_CREDITO': '16/12/2026', 'MOTIVO_REJEICAO': '',
+         'OBS_IMPORTACAO': NAO_ENCONTRADO},
+        esperado_lixo(d3, 38, 25, 63, 11, SEQUENCIAL_CONTA_CORRENTE=0, OBS_IMPORTACAO=NADA_ENCONTRADO),
+    ])
+    grava('hsbc', 'HS151226.RET', linhas, esperado)
+
+
+def flags(*posicoes, tamanho=77):
+    return ''.join('1' if i in posicoes else '0' for i in range(1, tamanho + 1))
+
+
+def banconordeste():
+    n, k = 16, 3016
+    t1 = chave_titulo(n, 1)
+    preparo = [banco(4, 'Banco do Nordeste do Brasil S.A.', 'BNB'), instrucoes(4)] + cadastro(
+        n, 4, 4016, '43016') + [titulo(t1, '00416-1', '46010001', 4, k, k, 610.00)]
+    d1 = registro({1: '1', 24: '0004016', 38: seu(k, t1), 63: '46010001', 109: '06', 111: '151226',
+                   176: valor(100), 189: valor(50), 254: valor(61000), 280: flags(), 296: '161226', 395: '000002'})
+    # No account key: the account number of 24-30 finds it.
+    d2 = registro({1: '1', 24: '0004016', 38: seu(0, 0), 63: '99999999', 109: '03', 111: '151226',
+                   280: flags(1, 30), 296: '300226', 395: '000003'})
+    d3 = registro({1: '1', 38: seu(k, t1), 63: '46010001', 109: '03', 111: '151226', 280: flags(32, 33),
+                   395: '000004'})
+    linhas = [cabecalho(), d1, d2, d3, trailer(5)]
+    esperado = caso('banconordeste', 4, k, preparo, [
+        {'LINHA': 2, 'CODIGO_EMPRESA_BANCO': None, 'NOSSO_NUMERO': '46010001', 'SEQUENCIAL_TITULO_RECEBER': t1,
+         'SEQUENCIAL_CONTA_CORRENTE': k, 'CODIGO_OCORRENCIA': 6, 'DATA_MOVIMENTO': '15/12/2026',
+         'DATA_CREDITO': '16/12/2026', 'VALOR_DESPESA': 1.50, 'VALOR_PAGO': 610.00,
+         # The credit date 296-301 lies within the flags (their positions 17-22):
+         # its ones read as the codes 17 and 19.
+         'MOTIVO_REJEICAO': 'Falta data de emissão, Código de aceite inválido', 'EXECUTA_MOV_BANCARIO': 1},
+        {'LINHA': 3, 'SEQUENCIAL_TITULO_RECEBER': 0, 'SEQUENCIAL_CONTA_CORRENTE': k, 'CODIGO_OCORRENCIA': 3,
+         'DATA_CREDITO': None, 'MOTIVO_REJEICAO': 'Falta valor do IOC, Falta endereço',
+         'OBS_IMPORTACAO': NAO_ENCONTRADO},
+        {'LINHA': 4, 'SEQUENCIAL_TITULO_RECEBER': t1, 'CODIGO_OCORRENCIA': 3, 'DATA_CREDITO': None,
+         'MOTIVO_REJEICAO': 'Falta estado, Estado inválido'},
+    ])
+    grava('banconordeste', 'BNB151226.RET', linhas, esperado)
+
+
+def banestes():
+    # File and settlement at Banestes (21), titles and account at 604.
+    n, k = 17, 3017
+    t1 = chave_titulo(n, 1)
+    preparo = [banco(21, 'Banestes S.A.', 'BAN'), instrucoes(21), banco(604, 'Banco Industrial do Brasil S.A.', 'IND'),
+               ] + cadastro(n, 604, 60417, '6043017') + [titulo(t1, '60417-1', '47010001', 604, k, k, 870.00)]
+    d1 = registro({1: '1', 38: seu(k, t1), 109: '06', 111: '151226', 127: '47010001', 176: valor(90),
+                   254: valor(87000), 296: '181226', 395: '000002'})
+    d2 = registro({1: '1', 38: seu(k, 0), 109: '03', 111: '000000', 127: '99999999', 395: '000003'})
+    linhas = [cabecalho(), d1, d2, trailer(4)]
+    esperado = caso('banestes', 21, k, preparo, [
+        {'LINHA': 2, 'NOSSO_NUMERO': '47010001', 'SEQUENCIAL_TITULO_RECEBER': t1, 'SEQUENCIAL_CONTA_CORRENTE': k,
+         'CODIGO_OCORRENCIA': 6, 'DESCRICAO_OCORRENCIA': 'Liquidação normal', 'DATA_MOVIMENTO': '15/12/2026',
+         'DATA_OPERACAO': None, 'DATA_CREDITO': '15/12/2026', 'VALOR_DESPESA': 0.90, 'VALOR_PAGO': 870.00,
+         'MOTIVO_REJEICAO': '', 'EXECUTA_MOV_BANCARIO': 1},
+        {'LINHA': 3, 'SEQUENCIAL_TITULO_RECEBER': 0, 'SEQUENCIAL_CONTA_CORRENTE': k, 'CODIGO_OCORRENCIA': 3,
+         'DATA_MOVIMENTO': None, 'DATA_CREDITO': None, 'MOTIVO_REJEICAO': CEP, 'OBS_IMPORTACAO': NAO_ENCONTRADO},
+    ])
+    grava('banestes', 'BAN151226.RET', linhas, esperado)
+
+
+def paulista():
+    # File and settlement at Banco Paulista (611), titles and account at 604;
+    # own number 38-58: account key in 8 digits, title key in 13.
+    n, k = 18, 3018
+    t1 = chave_titulo(n, 1)
+    preparo = [banco(611, 'Banco Paulista S.A.', 'PAU'), instrucoes(611),
+               banco(604, 'Banco Industrial do Brasil S.A.', 'IND')] + cadastro(n, 604, 60418, '6043018') + [
+        titulo(t1, '60418-1', '00000480101', 604, k, k, 910.00)]
+
+    def seu_paulista(conta_, titulo_):
+        return '%08d%013d' % (conta_, titulo_)
+
+    d1 = registro({1: '1', 18: '00000006043018', 38: seu_paulista(k, t1), 59: '00000480101', 109: '06',
+                   111: '151226', 176: valor(210), 254: valor(91000), 296: '161226', 395: '000002'})
+    d2 = registro({1: '1', 38: seu_paulista(k, 0), 59: '99999999999', 109: '53', 111: '151226', 395: '000003'})
+    d3 = registro({1: '1', 38: seu_paulista(k, t1), 59: '00000480101', 109: '04', 111: '151226', 395: '000004'})
+    d4 = registro({1: '1', 38: seu_paulista(k, t1), 59: '00000480101', 109: '03', 111: '310226', 395: '000005'})
+    linhas = [cabecalho(), d1, d2, d3, d4, trailer(6)]
+    esperado = caso('paulista', 611, k, preparo, [
+        {'LINHA': 2, 'SEU_NUMERO': seu_paulista(k, t1), 'NOSSO_NUMERO': '00000480101',
+         'SEQUENCIAL_TITULO_RECEBER': t1, 'SEQUENCIAL_CONTA_CORRENTE': k, 'CODIGO_OCORRENCIA': 6,
+         'DATA_MOVIMENTO': '15/12/2026', 'DATA_OPERACAO': '15/12/2026', 'DATA_CREDITO': '16/12/2026',
+         'VALOR_DESPESA': 2.10, 'VALOR_PAGO': 910.00, 'MOTIVO_REJEICAO': '', 'EXECUTA_MOV_BANCARIO': 1},
+        {'LINHA': 3, 'SEQUENCIAL_TITULO_RECEBER': 0, 'SEQUENCIAL_CONTA_CORRENTE': k, 'CODIGO_OCORRENCIA': 53,
+         'MOTIVO_REJEICAO': CEP, 'EXECUTA_MOV_BANCARIO': 0},
+        # Below 50 only a rejected entry has a text.
+        {'LINHA': 4, 'SEQUENCIAL_TITULO_RECEBER': t1, 'CODIGO_OCORRENCIA': 4, 'MOTIVO_REJEICAO': ''},
+        {'LINHA': 5, 'CODIGO_OCORRENCIA': 3, 'DATA_MOVIMENTO': None, 'DATA_OPERACAO': None, 'MOTIVO_REJEICAO': CEP},
+    ])
+    grava('paulista', 'PAU151226.RET', linhas, esperado)
+
+
 abc_brasil()
 correspondente_autbank()
 daycoval()
@@ -430,4 +696,13 @@ fibrav3('fibrav3', 6, 'FIB121226.RET')
 fibrav3('fibrav4', 7, 'FIB131226.RET')
 sofisa('sofisa', 8, 8, 'SOF091226.RET')
 sofisa('sofisa_v2', 9, 11, 'SOF101226.RET')
+indusval()
+citibank()
+unibanco()
+pine()
+rural()
+hsbc()
+banconordeste()
+banestes()
+paulista()
 print('ok')
