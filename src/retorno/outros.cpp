@@ -190,6 +190,20 @@ std::string motivosPaulista(const D& d) {
     return JuntaMotivos(MotivosPaulista(), Juncao::SeparaAntes, d.ocorrencia, d.motivos);
 }
 
+// Votorantim reads its motive field twice: as two-character codes, then as
+// four-character codes, on one text.
+std::string motivosVotorantim(const D& d) {
+    const std::string dois = JuntaMotivos(MotivosVotorantim(), Juncao::SeparaAntes, d.ocorrencia, d.motivos, 2);
+    return JuntaMotivos(MotivosVotorantimQuatro(), Juncao::SeparaAntes, d.ocorrencia, d.motivos, 4, dois);
+}
+
+// TrendBank's motive code answers only a rejection (03), a rejected write-off
+// (27) or a rejected change (32).
+void motivoTrendBank(D& d, std::string_view registro) {
+    const std::string ocorrencia = CampoTexto(registro, 109, 2);
+    if (ocorrencia != "03" && ocorrencia != "27" && ocorrencia != "32") d.motivos.clear();
+}
+
 // Sofisa's company identification is kept as the number it holds.
 void identificacaoSofisa(D& d, std::string_view registro) {
     const std::string campo = CampoTexto(registro, 18, 20);
@@ -202,6 +216,27 @@ void identificacaoSofisa(D& d, std::string_view registro) {
         texto = formatNumber(TextoNumero(campo));
     }
     d.colunas.emplace_back("IDENTIFICACAO_EMPRESA", Variant(texto));
+}
+
+// Industrial do Brasil's own nosso número (127–134) is tried first; when it
+// finds no title the correspondent's (63–72, the one the record table reads)
+// is. The row keeps the number that was asked last.
+double tituloIndustrial(ServicosRetorno& s, double banco, D& d, std::string_view registro) {
+    const std::string proprio = CampoTexto(registro, 127, 8);
+    const double titulo = s.LocalizaSequencialTitulo(banco, d.chaveTitulo, proprio, 0);
+    if (titulo != 0) {
+        d.nossoNumero = proprio;
+        return titulo;
+    }
+    return s.LocalizaSequencialTitulo(banco, d.chaveTitulo, d.nossoNumero, 0);
+}
+
+// Credit Partners knows its titles by the identifier it gave them (189–197),
+// and else by the nosso número.
+double tituloCreditPartners(ServicosRetorno& s, double banco, D& d, std::string_view registro) {
+    const double titulo = s.LocalizaTituloFactoring(banco, CampoNumero(registro, 189, 9));
+    if (titulo != 0) return titulo;
+    return s.LocalizaSequencialTitulo(banco, 0, d.nossoNumero, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -403,8 +438,110 @@ std::vector<Diferencas> rotinas() {
         .copiaDataOperacao = true,
         .motivoRejeicao = motivosPaulista,
     });
+    v.push_back({
+        .nome = "industrial_brasil",
+        .fimArquivo = "o Banco Industrial do Brasil.",
+        .fimLayout = "o Banco Industrial do Brasil.",
+        .bancos = bancos(604),
+        .campos = {identificacao(18, 20), nosso(63, 10), credito(386), motivo(87, 2)},
+        .motivos = {MotivosIndustrial, Juncao::SeparaAntes},
+        .titulo = tituloIndustrial,
+    });
+    v.push_back({
+        .nome = "rendimento",
+        .fimArquivo = "o Banco Rendimento.",
+        .fimLayout = "o Rendimento.",
+        .bancos = bancos(633),
+        // The record's number is read to the end of the line (nine characters).
+        .campos = {identificacao(18, 20), conta(31, 6), nosso(95, 13), kOutrasDespesas, credito(386), motivo(378, 8),
+                   {395, 9, C::Numero, &D::linha}},
+        .motivos = {MotivosRendimento, Juncao::SeparaAntes},
+    });
     v.push_back(sofisaV("sofisa", 8));
     v.push_back(sofisaV("sofisa_v2", 11));
+    v.push_back({
+        .nome = "prosper",
+        .fimArquivo = "o Banco Prosper.",
+        .fimLayout = "o Prosper.",
+        .bancos = bancos(638),
+        .campos = {identificacao(18, 12), numero(18, 12, "CODIGO_EMPRESA_BANCO"), nosso(63, 12), credito(111),
+                   motivo(378, 8)},
+        .motivos = {MotivosProsper, Juncao::SeparaAntes},
+    });
+    v.push_back({
+        .nome = "cruzeirodosul",
+        .fimArquivo = "o Banco Cruzeiro do Sul.",
+        .fimLayout = "o Banco Cruzeiro do Sul.",
+        .bancos = bancos(229),
+        .campos = {identificacao(21, 17), conta(32, 5), seuNumero(117, 10), nosso(63, 12)},
+        .credito = Credito::OcorrenciaLiquidacao,
+    });
+    v.push_back({
+        .nome = "bic",
+        .fimArquivo = "o Banco BIC.",
+        .fimLayout = "o Bic.",
+        .bancos = bancos(320),
+        .campos = {identificacao(18, 10), numero(18, 10, "CODIGO_EMPRESA_BANCO"), nosso(127, 8), motivo(135, 2),
+                   kOutrasDespesas, credito(293)},
+        .credito = Credito::Caucionada,
+        .motivos = {MotivosBic, Juncao::CodigoUnico},
+        .liquidacao = std::vector<int>{6, 7, 8, 15},
+        .tiposDetalhe = "178",
+    });
+    v.push_back({
+        .nome = "kobold",
+        .fimArquivo = "o Banco Itaú .",
+        .fimLayout = "o Kobold.",
+        .bancos = bancos(341),
+        .campos = {identificacao(23, 8), {31, 10, C::Numero, &D::chaveConta}, {41, 15, C::Numero, &D::chaveTitulo},
+                   nosso(63, 10), seuNumero(139, 10), {227, 13, C::Valor, Coluna{"VALOR_DESCONTO"}},
+                   {240, 13, C::SomaValor, Coluna{"VALOR_DESCONTO"}}, {253, 13, C::Valor, &D::valorPago},
+                   credito(279), motivo(302, 4)},
+        .semCampos = {&D::valorDespesa},
+        .motivos = {MotivosKobold, Juncao::CodigoUnico, 4},
+        .liquidacao = std::vector<int>{6, 10, 66},
+        .segundaFraseArquivo = "Verifique os prefixos e extensões de retorno, cadastrados no Banco ou na Conta.",
+    });
+    v.push_back({
+        .nome = "votorantim",
+        .fimArquivo = "o Banco Votorantim.",
+        .fimLayout = "o Votorantim.",
+        .bancos = bancos(655),
+        .campos = {nosso(63, 10), {101, 2, C::Numero, &D::ocorrencia}, kOutrasDespesas, credito(296),
+                   motivo(367, 8)},
+        .credito = Credito::Caucionada,
+        .motivoRejeicao = motivosVotorantim,
+    });
+    v.push_back({
+        .nome = "trend_bank",
+        .fimArquivo = "a Factoring TrendBank.",
+        .fimLayout = "a Factoring TrendBank.",
+        // The account is found by its key alone: no bank to search in.
+        .bancos = {237, 0, 0, 0},
+        .campos = {seuNumero(31, 32), {31, 10, C::Numero, &D::chaveConta}, {41, 15, C::Numero, &D::chaveTitulo},
+                   nosso(63, 10), {253, 13, C::Valor, &D::valorPago}, credito(279), motivo(302, 4)},
+        .semCampos = {&D::valorDespesa},
+        .credito = Credito::Caucionada,
+        .motivos = {MotivosTrendBank, Juncao::CodigoUnico, 4},
+        .liquidacao = std::vector<int>{6, 15, 17},
+        .localizaTitulo = false,
+        .identificacaoFixa = "0",
+        .completa = motivoTrendBank,
+    });
+    v.push_back({
+        .nome = "creditpartners",
+        .fimArquivo = "o Banco Bradesco.",
+        .fimLayout = "o Bradesco.",
+        .bancos = {237, 341, 0, 0},
+        .campos = {numero(24, 6, "CODIGO_EMPRESA_BANCO"), nosso(63, 17), texto(117, 10, "NUMERO_TITULO"),
+                   {147, 6, C::Data6, Coluna{"DATA_VENCIMENTO"}}, numero(189, 9, "IDENTIFICADOR_TITULO_BANCO"),
+                   {241, 13, C::Valor, Coluna{"VALOR_DESCONTO"}}, credito(296), motivo(378, 8)},
+        .semCampos = {&D::valorDespesa},
+        .motivos = {MotivosCreditPartners, Juncao::SeparaAntes},
+        .liquidacao = std::vector<int>{5, 36, 37, 43, 72},
+        .localizaConta = false,
+        .titulo = tituloCreditPartners,
+    });
     return v;
 }
 

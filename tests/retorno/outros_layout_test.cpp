@@ -3,6 +3,8 @@
 // dates, and the motive tables with their three joining rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "retorno/layout_retorno.h"
 #include "retorno/motivos.h"
 #include "registro_builder.h"
@@ -81,6 +83,19 @@ const std::vector<Registro>& registrados() {
         {"banconordeste", {4, 4, 4, 4}, "o Banco Nordeste.", "o Banco Nordeste", std::nullopt, false},
         {"banestes", {21, 604, 604, 21}, "o Banco Banestes.", "o Banco Banestes.", std::nullopt, false},
         {"paulista", {611, 604, 604, 611}, "o Banco Paulista.", "o Banco Paulista.", std::nullopt, true},
+        {"industrial_brasil", {604, 604, 604, 604}, "o Banco Industrial do Brasil.", "o Banco Industrial do Brasil.",
+         std::nullopt, false},
+        {"rendimento", {633, 633, 633, 633}, "o Banco Rendimento.", "o Rendimento.", std::nullopt, false},
+        {"prosper", {638, 638, 638, 638}, "o Banco Prosper.", "o Prosper.", std::nullopt, false},
+        {"cruzeirodosul", {229, 229, 229, 229}, "o Banco Cruzeiro do Sul.", "o Banco Cruzeiro do Sul.", std::nullopt,
+         false},
+        {"bic", {320, 320, 320, 320}, "o Banco BIC.", "o Bic.", std::vector<int>{6, 7, 8, 15}, false},
+        {"kobold", {341, 341, 341, 341}, "o Banco Itaú .", "o Kobold.", std::vector<int>{6, 10, 66}, false},
+        {"votorantim", {655, 655, 655, 655}, "o Banco Votorantim.", "o Votorantim.", std::nullopt, false},
+        {"trend_bank", {237, 0, 0, 0}, "a Factoring TrendBank.", "a Factoring TrendBank.",
+         std::vector<int>{6, 15, 17}, false},
+        {"creditpartners", {237, 341, 0, 0}, "o Banco Bradesco.", "o Bradesco.", std::vector<int>{5, 36, 37, 43, 72},
+         false},
     };
     return v;
 }
@@ -103,6 +118,17 @@ TEST(FamiliaOutros, EveryRoutineIsRegisteredWithItsBanksAndTexts) {
         EXPECT_TRUE(l.avisaCnab240);
         EXPECT_FALSE(l.cabecalho);  // nothing carried from a header
     }
+    EXPECT_EQ(registrados().size(), 27u);
+    for (const auto& l : LayoutsRetorno()) {
+        const bool nosso = std::any_of(registrados().begin(), registrados().end(),
+                                       [&](const Registro& r) { return l.nome == r.nome; });
+        if (nosso) {
+            EXPECT_EQ(l.segundaFraseArquivo.find("ou na Conta") != std::string::npos, l.nome == "kobold");
+        }
+    }
+    EXPECT_EQ(layout("kobold").segundaFraseArquivo,
+              "Verifique os prefixos e extensões de retorno, cadastrados no Banco ou na Conta.");
+    EXPECT_FALSE(layout("creditpartners").localizaConta);
     EXPECT_TRUE(layout("correspondente_autbank").bancoDoRetorno);
     const auto efetivo = LayoutEfetivo(layout("correspondente_autbank"), 246, 1);
     EXPECT_EQ(efetivo.bancos.arquivo, 246);
@@ -399,6 +425,186 @@ TEST(FamiliaOutros, MotivesOfTheSecondRoutines) {
     // Banestes: only a rejected entry finds a text.
     EXPECT_EQ(motivo("banestes", com("03", "", 1)), cep);
     EXPECT_EQ(motivo("banestes", com("16", "", 1)), "");
+}
+
+TEST(FamiliaOutros, PositionsOfTheLastRoutines) {
+    auto d = le("industrial_brasil", registro({{1, "1"}, {63, "6363636363"}, {87, "DA"}, {127, "12345678"}}));
+    EXPECT_EQ(d.nossoNumero, "6363636363");  // what the row keeps when 127–134 finds no title
+    EXPECT_EQ(d.motivos, "DA");
+
+    d = le("rendimento", detalhe());
+    EXPECT_EQ(d.numeroConta, 345678);  // 31–36
+    EXPECT_EQ(d.nossoNumero, "9595959595959");
+    EXPECT_DOUBLE_EQ(d.valorDespesa, 1.50);
+    EXPECT_EQ(d.linha, 2);
+    EXPECT_EQ(le("rendimento", detalhe() + "123").linha, 2123);  // to the end of the line, nine characters
+    EXPECT_EQ(le("rendimento", detalhe() + "1234").linha, 2123);
+
+    d = le("prosper", detalhe());
+    EXPECT_EQ(d.identificacaoEmpresa, "012345678901");
+    EXPECT_EQ(numeroColuna(d, "CODIGO_EMPRESA_BANCO"), 12345678901);
+    EXPECT_EQ(d.nossoNumero, "636363636464");
+
+    d = le("cruzeirodosul", registro({{1, "1"}, {18, "01234567890123456789"}, {38, "0000000042000000000000777"},
+                                      {117, "0000005201"}}));
+    EXPECT_EQ(d.identificacaoEmpresa, "34567890123456789");  // 21–37
+    EXPECT_EQ(d.numeroConta, 45678);                          // 32–36
+    EXPECT_EQ(d.seuNumero, "0000005201");
+    EXPECT_EQ(d.chaveTitulo, 777);
+
+    d = le("bic", registro({{1, "8"}, {18, "0123456789"}, {127, "12345678"}, {135, "15"}, {176, "0000000000100"},
+                            {189, "0000000000050"}}));
+    EXPECT_EQ(d.identificacaoEmpresa, "0123456789");
+    EXPECT_EQ(numeroColuna(d, "CODIGO_EMPRESA_BANCO"), 123456789);
+    EXPECT_EQ(d.nossoNumero, "12345678");
+    EXPECT_EQ(d.motivos, "15");
+    EXPECT_DOUBLE_EQ(d.valorDespesa, 1.50);
+
+    const auto kobold = registro({{1, "1"},
+                                  {23, "23232323"},
+                                  {31, "0000000042"},
+                                  {41, "000000000000777"},
+                                  {63, "6363636363"},
+                                  {139, "DOC-1"},
+                                  {176, "0000000000100"},
+                                  {227, "0000000000300"},
+                                  {240, "0000000000200"},
+                                  {253, "0000000050000"},
+                                  {302, "0003"}});
+    d = le("kobold", kobold);
+    EXPECT_EQ(d.identificacaoEmpresa, "23232323");
+    EXPECT_EQ(d.chaveConta, 42);
+    EXPECT_EQ(d.chaveTitulo, 777);
+    EXPECT_EQ(d.nossoNumero, "6363636363");
+    EXPECT_EQ(d.seuNumero, "DOC-1");
+    EXPECT_EQ(d.valorDespesa, 0);
+    EXPECT_DOUBLE_EQ(numeroColuna(d, "VALOR_DESCONTO"), 5.00);
+    EXPECT_DOUBLE_EQ(d.valorPago, 500.00);
+    EXPECT_EQ(d.motivos, "0003");
+
+    d = le("votorantim", registro({{1, "1"}, {63, "6363636363"}, {101, "02"}, {109, "06"}, {367, "03071313"}}));
+    EXPECT_EQ(d.ocorrencia, 2);
+    EXPECT_EQ(d.identificacaoEmpresa, "");
+    EXPECT_EQ(d.motivos, "03071313");
+
+    d = le("trend_bank", kobold);
+    EXPECT_EQ(d.seuNumero, "0000000042000000000000777");  // 31–62
+    EXPECT_EQ(d.chaveConta, 42);
+    EXPECT_EQ(d.chaveTitulo, 777);
+    EXPECT_EQ(d.identificacaoEmpresa, "0");
+    EXPECT_EQ(d.valorDespesa, 0);
+    EXPECT_DOUBLE_EQ(d.valorPago, 500.00);
+
+    const auto cp = registro({{1, "1"},
+                              {24, "000027"},
+                              {63, "63636363636363636"},
+                              {117, "5701/A"},
+                              {147, "201226"},
+                              {176, "0000000000100"},
+                              {189, "987654321"},
+                              {241, "0000000001234"},
+                              {378, "0161"}});
+    d = le("creditpartners", cp);
+    EXPECT_EQ(numeroColuna(d, "CODIGO_EMPRESA_BANCO"), 27);
+    EXPECT_EQ(d.nossoNumero, "63636363636363636");
+    EXPECT_EQ(coluna(d, "NUMERO_TITULO"), "5701/A");
+    EXPECT_EQ(numeroColuna(d, "IDENTIFICADOR_TITULO_BANCO"), 987654321);
+    EXPECT_DOUBLE_EQ(numeroColuna(d, "VALOR_DESCONTO"), 12.34);
+    EXPECT_EQ(d.valorDespesa, 0);
+    for (const auto& [c, v] : d.colunas)
+        if (c == "DATA_VENCIMENTO") {
+            EXPECT_EQ(v.toDateTime().toShortDate(), "20/12/2026");
+        }
+}
+
+TEST(FamiliaOutros, CreditDatesOfTheLastRoutines) {
+    const auto linha = [](const char* ocorrencia, int posicaoOcorrencia = 109) {
+        return registro({{1, "1"}, {posicaoOcorrencia, ocorrencia}, {111, "151226"}, {279, "141226"},
+                         {296, "161226"}, {386, "171226"}});
+    };
+    // BIC's own credit date (293–298) overlaps the others' 296.
+    const auto bic = registro({{1, "1"}, {109, "06"}, {111, "151226"}, {293, "131226"}});
+    struct Caso {
+        const char* nome;
+        std::string linha;
+        const char* naoCaucionada;
+        const char* caucionada;
+    } casos[] = {
+        {"industrial_brasil", linha("06"), "17/12/2026", "17/12/2026"},
+        {"rendimento", linha("06"), "17/12/2026", "17/12/2026"},
+        {"prosper", linha("06"), "15/12/2026", "15/12/2026"},
+        {"cruzeirodosul", linha("06"), "15/12/2026", "15/12/2026"},
+        {"cruzeirodosul", linha("07"), "15/12/2026", "15/12/2026"},
+        {"cruzeirodosul", linha("08"), "15/12/2026", "15/12/2026"},
+        {"cruzeirodosul", linha("09"), "null", "null"},  // only the settling occurrences
+        {"bic", bic, "13/12/2026", "15/12/2026"},
+        {"kobold", linha("06"), "14/12/2026", "14/12/2026"},
+        {"votorantim", linha("06", 101), "16/12/2026", "15/12/2026"},
+        {"trend_bank", linha("06"), "14/12/2026", "15/12/2026"},
+        {"creditpartners", linha("06"), "16/12/2026", "16/12/2026"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(credito(c.nome, c.linha, 0), c.naoCaucionada) << c.nome;
+        EXPECT_EQ(credito(c.nome, c.linha, 1), c.caucionada) << c.nome;
+    }
+}
+
+TEST(FamiliaOutros, MotivesOfTheLastRoutines) {
+    auto com = [](const char* ocorrencia, const std::string& campo, int posicao, int posicaoOcorrencia = 109) {
+        return registro({{1, "1"}, {posicaoOcorrencia, ocorrencia}, {posicao, campo}});
+    };
+    EXPECT_EQ(motivo("industrial_brasil", com("03", "DG", 87)), "Endereço sacador/avalista não informado");
+    EXPECT_EQ(motivo("industrial_brasil", com("06", "DG", 87)), "");
+    EXPECT_EQ(motivo("rendimento", com("03", "EB99", 378)),
+              "HSBC não aceita endereço de sacado com mais de 38 caracteres, ");
+    EXPECT_EQ(motivo("prosper", com("03", "0102", 378)), "-, -");
+    EXPECT_EQ(motivo("prosper", com("03", "", 378)), "");
+    EXPECT_EQ(motivo("prosper", com("02", "0102", 378)), "");
+    EXPECT_EQ(motivo("cruzeirodosul", com("03", "0102", 378)), "");
+
+    // One code, the whole field.
+    EXPECT_EQ(motivo("bic", com("03", "15", 135)), "Título duplicado");
+    EXPECT_EQ(motivo("bic", com("03", "77", 135)), "");
+    const auto kobold = motivo("kobold", com("03", "0003", 302));
+    EXPECT_EQ(kobold, "\tCódigo de ocorrência inválido");
+    EXPECT_EQ(kobold.front(), '\t');
+    EXPECT_EQ(motivo("kobold", com("06", "0002", 302)), "Código do registro de detalhe inválido");
+    EXPECT_EQ(motivo("kobold", com("06", "0039", 302)), " \tPedido de protesto não permitido para o título");
+    EXPECT_EQ(motivo("kobold", com("06", "9011", 302)), "\tTítulo sem lastro comprovado * ");
+    EXPECT_EQ(motivo("kobold", com("06", "1234", 302)), "");
+
+    // TrendBank answers a rejection, a rejected write-off or change only.
+    EXPECT_EQ(motivo("trend_bank", com("06", "0000", 302)), "");
+    EXPECT_EQ(motivo("trend_bank", com("03", "0000", 302)), "Instrução Aprovada");
+    EXPECT_EQ(motivo("trend_bank", com("27", "0002", 302)), "Código do Registro de Detalhe Inválido");
+    EXPECT_EQ(motivo("trend_bank", com("32", "9013", 302)), "Título já existente com o código informado");
+    EXPECT_EQ(motivo("trend_bank", com(" 3", "0000", 302)), "");  // the occurrence as text
+
+    // Votorantim: two passes over 367–374, the occurrence of 101–102.
+    EXPECT_EQ(motivo("votorantim", com("25", "1313", 367, 101)), "SOLICITA A PRORROGAÇÃO DO VENCIMENTO PARA:");
+    EXPECT_EQ(motivo("votorantim", com("57", "11562261", 367, 101)),
+              "NÃO PROTESTAR, DISPENSAR JUROS/COMISSÃO DE PERMANÊNCIA");
+    EXPECT_EQ(motivo("votorantim", com("03", "0307", 367, 101)),
+              "NÃO FOI POSSÍVEL ATRIBUIR A AGÊNCIA PELO CEP OU CEP INVÁLIDO, VALOR DO TÍTULO MAIOR QUE "
+              "10.000.000,00, ");
+    // The second pass reads "16" as a four-character code it does not list.
+    EXPECT_EQ(motivo("votorantim", com("18", "16", 367, 101)),
+              "ABATIMENTO/ALTERAÇÃO DO VALOR DO TÍTULO OU SOLICITAÇÃO DE BAIXA BLOQUEADOS, ");
+    EXPECT_EQ(motivo("votorantim", com("18", "01", 367, 101)), "");
+    auto linha = com("02", "0307", 367, 101);
+    linha.replace(108, 2, "03");  // 109–110 is not the occurrence
+    EXPECT_EQ(motivo("votorantim", linha), "");
+
+    EXPECT_EQ(motivo("creditpartners", com("03", "0161", 378)), "CEP Inválido, CEP sem Suporte para Protesto");
+    EXPECT_EQ(motivo("creditpartners", com("39", "0612", 378)),
+              "Nosso Número Inválido, Código da Instrução/Ocorrência Inválido");
+    EXPECT_EQ(motivo("creditpartners", com("05", "62", 378)), "Baixa por ter sido Recomprado");
+    EXPECT_EQ(motivo("creditpartners", com("75", "5354", 378)), "Título Recomprado, Título Faturizado");
+}
+
+TEST(FamiliaOutros, HsbcKeepsFiveHundredCharacters) {
+    // No text of the table is that long: the cut shows only on the rule.
+    for (const auto& [codigo, texto] : MotivosHsbc().secoes.at(6)) EXPECT_LE(texto.size(), 500u) << codigo;
 }
 
 // ---------------------------------------------------------------------------

@@ -60,7 +60,7 @@ def grava(importador, nome, linhas, esperado):
     pasta = os.path.join(RAIZ, importador)
     os.makedirs(pasta, exist_ok=True)
     for l in linhas:
-        assert len(l) <= 400, len(l)
+        assert len(l) <= 403, len(l)
     with open(os.path.join(pasta, nome), 'wb') as f:
         f.write(b''.join(l.encode('cp1252') + b'\r\n' for l in linhas))
     base = nome.rsplit('.', 1)[0]
@@ -687,6 +687,306 @@ def paulista():
     grava('paulista', 'PAU151226.RET', linhas, esperado)
 
 
+# ---------------------------------------------------------------------------
+# Industrial do Brasil (604): its own nosso número 127-134 first, the
+# correspondent's 63-72 when that finds no title; one motive code 87-88.
+
+def industrial_brasil():
+    n, k = 19, 3019
+    t1, t2 = chave_titulo(n, 1), chave_titulo(n, 2)
+    preparo = [banco(604, 'Banco Industrial do Brasil S.A.', 'IND'), instrucoes(604)] + cadastro(
+        n, 604, 60419, '6043019') + [
+        titulo(t1, '60419-1', '49010001', 604, k, k, 1100.00),
+        titulo(t2, '60419-2', '4902000001', 604, k, k, 1200.00)]
+    d1 = registro({1: '1', 18: '00000000000006043019', 38: seu(k, 0), 63: '4901999999', 109: '06', 111: '151226',
+                   127: '49010001', 176: valor(330), 254: valor(110000), 386: '161226', 395: '000002'})
+    d2 = registro({1: '1', 38: seu(k, 0), 63: '4902000001', 87: 'DA', 109: '03', 111: '151226', 127: '99999999',
+                   395: '000003'})
+    d3 = registro({1: '1', 38: seu(k, 0), 63: '7777777777', 87: '42', 109: '03', 111: '151226', 127: '88888888',
+                   395: '000004'})
+    linhas = [cabecalho(), d1, d2, d3, trailer(5)]
+    esperado = caso('industrial_brasil', 604, k, preparo, [
+        {'LINHA': 2, 'NOSSO_NUMERO': '49010001', 'SEQUENCIAL_TITULO_RECEBER': t1, 'SEQUENCIAL_CONTA_CORRENTE': k,
+         'CODIGO_OCORRENCIA': 6, 'DATA_MOVIMENTO': '15/12/2026', 'DATA_OPERACAO': None,
+         'DATA_CREDITO': '16/12/2026', 'VALOR_DESPESA': 3.30, 'VALOR_PAGO': 1100.00, 'VALOR_TITULO': 1100.00,
+         'MOTIVO_REJEICAO': '', 'EXECUTA_MOV_BANCARIO': 1},
+        # 127-134 finds nothing: the row carries 63-72 and the title found with it.
+        {'LINHA': 3, 'NOSSO_NUMERO': '4902000001', 'SEQUENCIAL_TITULO_RECEBER': t2, 'CODIGO_OCORRENCIA': 3,
+         'VALOR_TITULO': 1200.00,
+         'MOTIVO_REJEICAO': 'Análise gerencial - Entrada de Título Descontado com limite cancelado'},
+        {'LINHA': 4, 'NOSSO_NUMERO': '7777777777', 'SEQUENCIAL_TITULO_RECEBER': 0, 'CODIGO_OCORRENCIA': 3,
+         'MOTIVO_REJEICAO': JA_EXISTE + ' ', 'OBS_IMPORTACAO': NAO_ENCONTRADO},
+    ])
+    grava('industrial_brasil', 'IND151226.RET', linhas, esperado)
+
+
+def rendimento():
+    n, k = 20, 3020
+    t1 = chave_titulo(n, 1)
+    ident = '0000000000000' + '633020' + '0'  # 31-36: the account number
+    preparo = [banco(633, 'Banco Rendimento S.A.', 'REN'), instrucoes(633)] + cadastro(n, 633, 633020, '6333020') + [
+        titulo(t1, '63320-1', '0000000500101', 633, k, k, 640.00)]
+    d1 = registro({1: '1', 18: ident, 38: seu(k, t1), 95: '0000000500101', 109: '06', 111: '151226',
+                   176: valor(100), 189: valor(25), 254: valor(64000), 386: '161226', 395: '000002'})
+    d2 = registro({1: '1', 18: ident, 38: seu(0, 0), 95: '0000000999999', 109: '03', 111: '151226',
+                   378: 'DM51EB99', 386: '000000', 395: '000003'})
+    # The record's number runs to the end of the line: nine characters here.
+    d3 = registro({1: '1', 38: seu(k, t1), 95: '0000000500101', 109: '02', 111: '151226', 395: '000004123'}, 403)
+    linhas = [cabecalho(), d1, d2, d3, trailer(5)]
+    esperado = caso('rendimento', 633, k, preparo, [
+        {'LINHA': 2, 'CODIGO_EMPRESA_BANCO': None, 'NOSSO_NUMERO': '0000000500101', 'SEQUENCIAL_TITULO_RECEBER': t1,
+         'SEQUENCIAL_CONTA_CORRENTE': k, 'CODIGO_OCORRENCIA': 6, 'DATA_MOVIMENTO': '15/12/2026',
+         'DATA_OPERACAO': None, 'DATA_CREDITO': '16/12/2026', 'VALOR_DESPESA': 1.25, 'VALOR_PAGO': 640.00,
+         'MOTIVO_REJEICAO': '', 'EXECUTA_MOV_BANCARIO': 1},
+        # No account key: the account number of 31-36 finds it.
+        {'LINHA': 3, 'SEQUENCIAL_TITULO_RECEBER': 0, 'SEQUENCIAL_CONTA_CORRENTE': k, 'CODIGO_OCORRENCIA': 3,
+         'DATA_CREDITO': None,
+         'MOTIVO_REJEICAO': 'Cliente sem Código de Flash cadastrado no cobrador, '
+                            'Tipo/Número de Inscrição Sacador/Avalista Inválido, '
+                            'HSBC não aceita endereço de sacado com mais de 38 caracteres, ',
+         'OBS_IMPORTACAO': NAO_ENCONTRADO},
+        {'LINHA': 4123, 'SEQUENCIAL_TITULO_RECEBER': t1, 'CODIGO_OCORRENCIA': 2, 'DATA_CREDITO': None},
+    ])
+    grava('rendimento', 'REN151226.RET', linhas, esperado)
+
+
+def prosper():
+    n, k = 21, 3021
+    t1 = chave_titulo(n, 1)
+    preparo = [banco(638, 'Banco Prosper S.A.', 'PRO'), instrucoes(638)] + cadastro(
+        n, 638, 63821, '6383021', '6383021') + [titulo(t1, '63821-1', '000000510101', 638, k, k, 150.00)]
+    d1 = registro({1: '1', 18: '000006383021', 38: seu(k, t1), 63: '000000510101', 109: '06', 111: '151226',
+                   176: valor(80), 254: valor(15000), 296: '181226', 395: '000002'})
+    d2 = registro({1: '1', 18: '000006383021', 38: seu(0, 0), 63: '000000999999', 109: '03', 111: '161226',
+                   378: '0102', 395: '000003'})
+    d3 = registro({1: '1', 38: seu(k, t1), 63: '000000510101', 109: '16', 111: '000000', 378: '0102',
+                   395: '000004'})
+    linhas = [cabecalho(), d1, d2, d3, trailer(5)]
+    esperado = caso('prosper', 638, k, preparo, [
+        {'LINHA': 2, 'CODIGO_EMPRESA_BANCO': 6383021, 'NOSSO_NUMERO': '000000510101',
+         'SEQUENCIAL_TITULO_RECEBER': t1, 'SEQUENCIAL_CONTA_CORRENTE': k, 'CODIGO_OCORRENCIA': 6,
+         'DATA_MOVIMENTO': '15/12/2026', 'DATA_CREDITO': '15/12/2026', 'VALOR_DESPESA': 0.80,
+         'VALOR_PAGO': 150.00, 'MOTIVO_REJEICAO': '', 'EXECUTA_MOV_BANCARIO': 1},
+        # Account by the company code; every code of a rejected entry is a dash.
+        {'LINHA': 3, 'SEQUENCIAL_TITULO_RECEBER': 0, 'SEQUENCIAL_CONTA_CORRENTE': k, 'CODIGO_OCORRENCIA': 3,
+         'DATA_CREDITO': '16/12/2026', 'MOTIVO_REJEICAO': '-, -', 'OBS_IMPORTACAO': NAO_ENCONTRADO},
+        {'LINHA': 4, 'CODIGO_OCORRENCIA': 16, 'DATA_MOVIMENTO': None, 'DATA_CREDITO': None, 'MOTIVO_REJEICAO': ''},
+    ])
+    grava('prosper', 'PRO151226.RET', linhas, esperado)
+
+
+def cruzeirodosul():
+    n, k = 22, 3022
+    t1 = chave_titulo(n, 1)
+    preparo = [banco(229, 'Banco Cruzeiro do Sul S.A.', 'CZ'), instrucoes(229)] + cadastro(
+        n, 229, 22922, '22903022') + [titulo(t1, '22922-1', '000000520101', 229, k, k, 380.00)]
+    # 117-126 holds another number than the title the lookup finds: the
+    # title's data are read for the title found.
+    d1 = registro({1: '1', 21: '00000000022903022', 38: seu(k, t1), 63: '000000520101', 109: '06', 111: '151226',
+                   117: '0000009999', 176: valor(140), 254: valor(38000), 395: '000002'})
+    d2 = registro({1: '1', 38: seu(k, t1), 63: '000000520101', 109: '09', 111: '161226', 117: '0000005201',
+                   395: '000003'})
+    d3 = registro({1: '1', 32: '22922', 38: seu(0, 0), 63: '000000999999', 109: '08', 111: '171226',
+                   395: '000004'})
+    linhas = [cabecalho(), d1, d2, d3, trailer(5)]
+    esperado = caso('cruzeirodosul', 229, k, preparo, [
+        {'LINHA': 2, 'SEU_NUMERO': '0000009999', 'NOSSO_NUMERO': '000000520101', 'SEQUENCIAL_TITULO_RECEBER': t1,
+         'SEQUENCIAL_CONTA_CORRENTE': k, 'CODIGO_OCORRENCIA': 6, 'DATA_MOVIMENTO': '15/12/2026',
+         'DATA_OPERACAO': None, 'DATA_CREDITO': '15/12/2026', 'VALOR_DESPESA': 1.40, 'VALOR_PAGO': 380.00,
+         'VALOR_TITULO': 380.00, 'NUMERO_TITULO': '22922-1', 'OBS_IMPORTACAO': None, 'MOTIVO_REJEICAO': '',
+         'EXECUTA_MOV_BANCARIO': 1},
+        {'LINHA': 3, 'SEU_NUMERO': '0000005201', 'CODIGO_OCORRENCIA': 9, 'DATA_MOVIMENTO': '16/12/2026',
+         'DATA_CREDITO': None, 'MOTIVO_REJEICAO': ''},
+        # Account by the number of 32-36.
+        {'LINHA': 4, 'SEU_NUMERO': '', 'SEQUENCIAL_TITULO_RECEBER': 0, 'SEQUENCIAL_CONTA_CORRENTE': k,
+         'CODIGO_OCORRENCIA': 8, 'DATA_CREDITO': '17/12/2026', 'MOTIVO_REJEICAO': ''},
+    ])
+    grava('cruzeirodosul', 'CZ151226.RET', linhas, esperado)
+
+
+def bic():
+    n, k, k2 = 23, 3023, 3073
+    t1 = chave_titulo(n, 1)
+    preparo = [banco(320, 'Banco BIC S.A.', 'BIC'), instrucoes(320)] + cadastro(
+        n, 320, 32023, '3203023', '3203023') + [
+        conta(k2, k, 32073, '3203073', caucionada=1),
+        titulo(t1, '32023-1', '53010001', 320, k, k, 275.00)]
+    d1 = registro({1: '7', 18: '0003203023', 38: seu(k, t1), 109: '07', 111: '151226', 127: '53010001',
+                   135: '15', 176: valor(100), 189: valor(60), 254: valor(27500), 293: '161226', 395: '000002'})
+    d2 = registro({1: '8', 38: seu(k2, 0), 109: '15', 111: '171226', 127: '99999999', 135: '99', 293: '181226',
+                   395: '000003'})
+    d3 = registro({1: '1', 38: seu(k, t1), 109: '02', 111: '151226', 127: '53010001', 135: '77', 293: '000000',
+                   395: '000004'})
+    d4 = lixo()
+    linhas = [cabecalho(), d1, d2, d3, d4, trailer(6)]
+    esperado = caso('bic', 320, k, preparo, [
+        {'LINHA': 2, 'CODIGO_EMPRESA_BANCO': 3203023, 'NOSSO_NUMERO': '53010001', 'SEQUENCIAL_TITULO_RECEBER': t1,
+         'SEQUENCIAL_CONTA_CORRENTE': k, 'CODIGO_OCORRENCIA': 7, 'DATA_MOVIMENTO': '15/12/2026',
+         'DATA_CREDITO': '16/12/2026', 'VALOR_DESPESA': 1.60, 'VALOR_PAGO': 275.00,
+         'MOTIVO_REJEICAO': 'Título duplicado', 'EXECUTA_MOV_BANCARIO': 1},
+        {'LINHA': 3, 'SEQUENCIAL_TITULO_RECEBER': 0, 'SEQUENCIAL_CONTA_CORRENTE': k2, 'CODIGO_OCORRENCIA': 15,
+         'DATA_CREDITO': '17/12/2026', 'MOTIVO_REJEICAO': 'Título rejeitado pelo banco', 'EXECUTA_MOV_BANCARIO': 1},
+        {'LINHA': 4, 'SEQUENCIAL_TITULO_RECEBER': t1, 'CODIGO_OCORRENCIA': 2, 'DATA_CREDITO': None,
+         'MOTIVO_REJEICAO': '', 'EXECUTA_MOV_BANCARIO': 0},
+        esperado_lixo(d4, 38, 25, 127, 8, CODIGO_EMPRESA_BANCO=0, SEQUENCIAL_CONTA_CORRENTE=0,
+                      OBS_IMPORTACAO=NADA_ENCONTRADO),
+    ])
+    grava('bic', 'BIC151226.RET', linhas, esperado)
+
+
+def kobold():
+    # Itaú's files (341): account key 31-40, title key 41-55, own number
+    # 139-148, discount 227-252, paid 253-265, one four-character code.
+    n, k = 24, 3024
+    t1 = chave_titulo(n, 1)
+    preparo = cadastro(n, 341, 34124, '34103024') + [titulo(t1, '34124-1', '5401000001', 341, k, k, 505.00)]
+
+    def kob(campos):
+        base = {1: '1', 23: '34103024'}
+        base.update(campos)
+        return registro(base)
+
+    d1 = kob({31: '%010d' % k, 41: '%015d' % t1, 63: '5401000001', 109: '06', 111: '151226', 139: 'DOC-5401',
+              176: valor(999), 227: valor(300), 240: valor(200), 253: valor(50000), 279: '161226', 302: '0003',
+              395: '000002'})
+    d2 = kob({31: '%010d' % k, 63: '9999999999', 109: '10', 111: '151226', 227: valor(150), 240: valor(0),
+              279: '000000', 302: '9999', 395: '000003'})
+    d3 = kob({31: '%010d' % k, 41: '%015d' % t1, 63: '5401000001', 109: '66', 111: '151226', 302: '0002',
+              395: '000004'})
+    d4 = kob({31: '%010d' % k, 41: '%015d' % t1, 63: '5401000001', 109: '02', 111: '151226', 302: '0101',
+              395: '000005'})
+    linhas = [cabecalho(), d1, d2, d3, d4, trailer(6)]
+    esperado = caso('kobold', 341, k, preparo, [
+        {'LINHA': 2, 'SEU_NUMERO': 'DOC-5401', 'NOSSO_NUMERO': '5401000001', 'SEQUENCIAL_TITULO_RECEBER': t1,
+         'SEQUENCIAL_CONTA_CORRENTE': k, 'CODIGO_OCORRENCIA': 6, 'DATA_MOVIMENTO': '15/12/2026',
+         'DATA_OPERACAO': None, 'DATA_CREDITO': '16/12/2026', 'VALOR_DESPESA': 0, 'VALOR_PAGO': 500.00,
+         'VALOR_DESCONTO': 5.00, 'VALOR_TITULO': 505.00, 'VALOR_BRUTO': 505.00,
+         'MOTIVO_REJEICAO': '\tCódigo de ocorrência inválido', 'EXECUTA_MOV_BANCARIO': 1},
+        # No title: the discount stays as the file gives it.
+        {'LINHA': 3, 'SEU_NUMERO': '', 'SEQUENCIAL_TITULO_RECEBER': 0, 'SEQUENCIAL_CONTA_CORRENTE': k,
+         'CODIGO_OCORRENCIA': 10, 'DATA_CREDITO': None, 'VALOR_DESCONTO': 1.50, 'VALOR_PAGO': 0,
+         'MOTIVO_REJEICAO': '', 'EXECUTA_MOV_BANCARIO': 1, 'OBS_IMPORTACAO': NAO_ENCONTRADO},
+        {'LINHA': 4, 'CODIGO_OCORRENCIA': 66, 'MOTIVO_REJEICAO': 'Código do registro de detalhe inválido',
+         'EXECUTA_MOV_BANCARIO': 1},
+        {'LINHA': 5, 'CODIGO_OCORRENCIA': 2, 'MOTIVO_REJEICAO': '\tCGC ou CPF inválido *',
+         'EXECUTA_MOV_BANCARIO': 0},
+    ])
+    grava('kobold', 'IT151226.RET', linhas, esperado)
+
+
+def votorantim():
+    n, k, k2 = 25, 3025, 3075
+    t1 = chave_titulo(n, 1)
+    preparo = [banco(655, 'Banco Votorantim S.A.', 'VOT'), instrucoes(655)] + cadastro(n, 655, 65525, '6553025') + [
+        conta(k2, k, 65575, '6553075', caucionada=1),
+        titulo(t1, '65525-1', '5501000001', 655, k, k, 990.00)]
+    # The occurrence is read from 101-102; 109-110 holds something else.
+    d1 = registro({1: '1', 38: seu(k, t1), 63: '5501000001', 101: '02', 109: '06', 111: '151226',
+                   176: valor(100), 189: valor(100), 296: '161226', 395: '000002'})
+    d2 = registro({1: '1', 38: seu(k, t1), 63: '5501000001', 101: '25', 111: '151226', 367: '1313',
+                   395: '000003'})
+    d3 = registro({1: '1', 38: seu(k2, 0), 63: '9999999999', 101: '03', 111: '171226', 296: '181226',
+                   367: '0307', 395: '000004'})
+    d4 = registro({1: '1', 38: seu(k, t1), 63: '5501000001', 101: '06', 109: '02', 111: '151226', 254: valor(99000),
+                   296: '161226', 395: '000005'})
+    linhas = [cabecalho(), d1, d2, d3, d4, trailer(6)]
+    esperado = caso('votorantim', 655, k, preparo, [
+        {'LINHA': 2, 'NOSSO_NUMERO': '5501000001', 'SEQUENCIAL_TITULO_RECEBER': t1, 'SEQUENCIAL_CONTA_CORRENTE': k,
+         'CODIGO_OCORRENCIA': 2, 'DESCRICAO_OCORRENCIA': 'Entrada confirmada', 'DATA_CREDITO': '16/12/2026',
+         'VALOR_DESPESA': 2.00, 'MOTIVO_REJEICAO': '', 'EXECUTA_MOV_BANCARIO': 0},
+        {'LINHA': 3, 'CODIGO_OCORRENCIA': 25, 'MOTIVO_REJEICAO': 'SOLICITA A PRORROGAÇÃO DO VENCIMENTO PARA:',
+         'EXECUTA_MOV_BANCARIO': 0},
+        # Pledged account: credited on the occurrence date. The second pass
+        # finds no four-character code and leaves its separator.
+        {'LINHA': 4, 'SEQUENCIAL_TITULO_RECEBER': 0, 'SEQUENCIAL_CONTA_CORRENTE': k2, 'CODIGO_OCORRENCIA': 3,
+         'DATA_CREDITO': '17/12/2026',
+         'MOTIVO_REJEICAO': 'NÃO FOI POSSÍVEL ATRIBUIR A AGÊNCIA PELO CEP OU CEP INVÁLIDO, '
+                            'VALOR DO TÍTULO MAIOR QUE 10.000.000,00, ',
+         'OBS_IMPORTACAO': NAO_ENCONTRADO},
+        {'LINHA': 5, 'SEQUENCIAL_CONTA_CORRENTE': k, 'CODIGO_OCORRENCIA': 6,
+         'DESCRICAO_OCORRENCIA': 'Liquidação normal', 'DATA_CREDITO': '16/12/2026', 'VALOR_PAGO': 990.00,
+         'VALOR_TITULO': 990.00, 'EXECUTA_MOV_BANCARIO': 1},
+    ])
+    grava('votorantim', 'VOT151226.RET', linhas, esperado)
+
+
+def trend_bank():
+    # Bradesco's file names (237); the account found by its key alone
+    # (31-40); the title key of 41-55 stored as it is; no expenses.
+    n, k, k2 = 26, 3026, 3076
+    t1 = chave_titulo(n, 1)
+    preparo = cadastro(n, 237, 23726, '2373026') + [conta(k2, k, 23776, '2373076', caucionada=1),
+                                                    titulo(t1, '23726-1', '5601000001', 237, k, k, 420.00)]
+
+    def tb(conta_, titulo_, campos):
+        base = {1: '1', 31: '%010d%015d' % (conta_, titulo_)}
+        base.update(campos)
+        return registro(base)
+
+    d1 = tb(k, t1, {63: '5601000001', 109: '06', 111: '151226', 176: valor(999), 253: valor(42000),
+                    279: '161226', 302: '0000', 395: '000002'})
+    d2 = tb(k2, 999999, {63: '9999999999', 109: '03', 111: '171226', 279: '181226', 302: '0000', 395: '000003'})
+    d3 = tb(k, t1, {63: '5601000001', 109: '15', 111: '151226', 302: '0002', 395: '000004'})
+    d4 = tb(k, t1, {63: '5601000001', 109: '27', 111: '151226', 302: '9013', 395: '000005'})
+    linhas = [cabecalho(), d1, d2, d3, d4, trailer(6)]
+    esperado = caso('trend_bank', 237, k, preparo, [
+        {'LINHA': 2, 'SEU_NUMERO': '%010d%015d' % (k, t1), 'NOSSO_NUMERO': '5601000001',
+         'SEQUENCIAL_TITULO_RECEBER': t1, 'SEQUENCIAL_CONTA_CORRENTE': k, 'CODIGO_EMPRESA_BANCO': None,
+         'CODIGO_OCORRENCIA': 6, 'DATA_MOVIMENTO': '15/12/2026', 'DATA_OPERACAO': None,
+         'DATA_CREDITO': '16/12/2026', 'VALOR_DESPESA': 0, 'VALOR_PAGO': 420.00, 'VALOR_TITULO': 420.00,
+         'MOTIVO_REJEICAO': '', 'EXECUTA_MOV_BANCARIO': 1},
+        {'LINHA': 3, 'SEQUENCIAL_TITULO_RECEBER': 999999, 'SEQUENCIAL_CONTA_CORRENTE': k2, 'CODIGO_OCORRENCIA': 3,
+         'DATA_CREDITO': '17/12/2026', 'MOTIVO_REJEICAO': 'Instrução Aprovada', 'EXECUTA_MOV_BANCARIO': 0,
+         'OBS_IMPORTACAO': 'Chave Tít(999999) não encontrado!'},
+        {'LINHA': 4, 'CODIGO_OCORRENCIA': 15, 'MOTIVO_REJEICAO': '', 'EXECUTA_MOV_BANCARIO': 1},
+        {'LINHA': 5, 'CODIGO_OCORRENCIA': 27, 'MOTIVO_REJEICAO': 'Título já existente com o código informado',
+         'EXECUTA_MOV_BANCARIO': 0},
+    ])
+    grava('trend_bank', 'CB151226.RET', linhas, esperado)
+
+
+def creditpartners():
+    # Bradesco's file names (237), titles of 341 by the identifier 189-197 or
+    # the nosso número 63-79; no account lookup.
+    n, k = 27, 3027
+    t1, t2 = chave_titulo(n, 1), chave_titulo(n, 2)
+    preparo = cadastro(n, 237, 23727, '2373027') + [
+        titulo(t1, '34127-1', '5701000001', 341, k, k, 760.00, identificador='987654321'),
+        titulo(t2, '34127-2', '270002', 341, k, k, 760.00)]
+
+    def cp(campos):
+        base = {1: '1', 24: '000027', 38: seu(k, 0)}
+        base.update(campos)
+        return registro(base)
+
+    d1 = cp({63: '00000005701000001', 109: '05', 111: '151226', 117: '5701/A', 147: '201226', 176: valor(999),
+             189: '987654321', 241: valor(1234), 254: valor(76000), 296: '161226', 378: '62', 395: '000002'})
+    d2 = cp({63: '00000000000270002', 109: '42', 111: '151226', 189: '000000000', 378: '5659', 395: '000003'})
+    d3 = cp({63: '00000000000999999', 109: '03', 111: '151226', 117: 'X-1', 147: '201226', 189: '111111111',
+             241: valor(500), 296: '000000', 378: '0161', 395: '000004'})
+    d4 = cp({63: '00000005701000001', 109: '36', 111: '151226', 189: '987654321', 395: '000005'})
+    linhas = [cabecalho(), d1, d2, d3, d4, trailer(6)]
+    esperado = caso('creditpartners', 237, k, preparo, [
+        # The title's due date replaces the file's when the title data are read;
+        # no occurrence code 5 for the bank: no further title data.
+        {'LINHA': 2, 'CODIGO_EMPRESA_BANCO': 27, 'NOSSO_NUMERO': '00000005701000001',
+         'IDENTIFICADOR_TITULO_BANCO': 987654321, 'SEQUENCIAL_TITULO_RECEBER': t1,
+         'SEQUENCIAL_CONTA_CORRENTE': None, 'SEQUENCIAL_CONTA_ORIGINAL': None, 'CODIGO_OCORRENCIA': 5,
+         'NUMERO_TITULO': '5701/A', 'DATA_VENCIMENTO': '31/12/2026', 'DATA_MOVIMENTO': '15/12/2026',
+         'DATA_OPERACAO': None, 'DATA_CREDITO': '16/12/2026', 'VALOR_DESPESA': 0, 'VALOR_PAGO': 760.00,
+         'VALOR_DESCONTO': 12.34, 'MOTIVO_REJEICAO': 'Baixa por ter sido Recomprado', 'EXECUTA_MOV_BANCARIO': 1},
+        {'LINHA': 3, 'IDENTIFICADOR_TITULO_BANCO': 0, 'SEQUENCIAL_TITULO_RECEBER': t2,
+         'SEQUENCIAL_CONTA_CORRENTE': None, 'CODIGO_OCORRENCIA': 42,
+         'MOTIVO_REJEICAO': 'Título Indevido, Problemas na Entrega do Boleto', 'EXECUTA_MOV_BANCARIO': 0},
+        {'LINHA': 4, 'SEQUENCIAL_TITULO_RECEBER': 0, 'SEQUENCIAL_CONTA_CORRENTE': None, 'CODIGO_OCORRENCIA': 3,
+         'NUMERO_TITULO': 'X-1', 'DATA_CREDITO': None, 'VALOR_DESCONTO': 5.00,
+         'MOTIVO_REJEICAO': 'CEP Inválido, CEP sem Suporte para Protesto', 'EXECUTA_MOV_BANCARIO': 0,
+         'OBS_IMPORTACAO': NADA_ENCONTRADO},
+        {'LINHA': 5, 'SEQUENCIAL_TITULO_RECEBER': t1, 'CODIGO_OCORRENCIA': 36, 'EXECUTA_MOV_BANCARIO': 1},
+    ])
+    grava('creditpartners', 'CB161226.RET', linhas, esperado)
+
+
 abc_brasil()
 correspondente_autbank()
 daycoval()
@@ -705,4 +1005,13 @@ hsbc()
 banconordeste()
 banestes()
 paulista()
+industrial_brasil()
+rendimento()
+prosper()
+cruzeirodosul()
+bic()
+kobold()
+votorantim()
+trend_bank()
+creditpartners()
 print('ok')
