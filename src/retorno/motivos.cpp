@@ -259,7 +259,8 @@ std::string JuntaMotivos(const TabelaMotivos& tabela, Juncao juncao, double ocor
 }
 
 const TabelaMotivos& MotivosAbc() {
-    static const TabelaMotivos t{{{3, abcEntradaRejeitada()}, {15, abcBaixaRejeitada()}, {16, abcInstrucaoRejeitada()}}};
+    static const TabelaMotivos t{
+        {{3, abcEntradaRejeitada()}, {15, abcBaixaRejeitada()}, {16, abcInstrucaoRejeitada()}}};
     return t;
 }
 
@@ -679,7 +680,8 @@ const TabelaMotivos& MotivosUnibanco() {
                                        {"08", "Nosso número inválido"},
                                        {"09", "Nosso número duplicado"},
                                        {"10", "Carteira inválida"},
-                                       {"11", "Forma de cadastramento do título inválida (Cliente não é troca de fitas)"},
+                                       {"11", "Forma de cadastramento do título inválida (Cliente não é troca de "
+                                              "fitas)"},
                                        {"12", "Tipo de documento inválido"},
                                        {"13", "Identificação de emissão de bloqueto inválido"},
                                        {"15", "Características cobrança incompatível"},
@@ -1051,7 +1053,8 @@ const TabelaMotivos& MotivosKobold() {
                                        {"0038", "\tPrazo para protesto inválido"},
                                        {"0039", " \tPedido de protesto não permitido para o título"},
                                        {"0040", "\tTítulo com ordem de protesto emitida"},
-                                       {"0041", "\tPedido de cancelamento/sustação para título sem instrução de protesto"},
+                                       {"0041", "\tPedido de cancelamento/sustação para título sem instrução de "
+                                                "protesto"},
                                        {"0060", "\tMovimento para título não cadastrado"},
                                        {"0101", "\tCGC ou CPF inválido *"},
                                        {"0102", "\tNome do sacado não informado *"},
@@ -1112,7 +1115,8 @@ const TabelaMotivos& MotivosTrendBank() {
                                        {"0038", "Prazo para Protesto Inválido"},
                                        {"0039", "Pedido de Protesto não Permitido para o Título"},
                                        {"0040", "Título com Ordem de Protesto Emitida"},
-                                       {"0041", "Pedido de Cancelamento/Sustação para Título sem Instrução de Protesto"},
+                                       {"0041", "Pedido de Cancelamento/Sustação para Título sem Instrução de "
+                                                "Protesto"},
                                        {"0060", "Movimento para Título não Cadastrado"},
                                        {"0101", "CNPJ ou CPF Inválido"},
                                        {"0102", "Nome do Sacado não Informado"},

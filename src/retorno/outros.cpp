@@ -250,7 +250,9 @@ CampoRetorno conta(int posicao, int tamanho) { return {posicao, tamanho, C::Nume
 CampoRetorno credito(int posicao) { return {posicao, 6, C::Texto, &D::dataCreditoTexto}; }
 CampoRetorno motivo(int posicao, int tamanho) { return {posicao, tamanho, C::Texto, &D::motivos}; }
 CampoRetorno seuNumero(int posicao, int tamanho) { return {posicao, tamanho, C::Texto, &D::seuNumero}; }
-CampoRetorno texto(int posicao, int tamanho, const char* coluna) { return {posicao, tamanho, C::Texto, Coluna{coluna}}; }
+CampoRetorno texto(int posicao, int tamanho, const char* coluna) {
+    return {posicao, tamanho, C::Texto, Coluna{coluna}};
+}
 CampoRetorno numero(int posicao, int tamanho, const char* coluna) {
     return {posicao, tamanho, C::Numero, Coluna{coluna}};
 }

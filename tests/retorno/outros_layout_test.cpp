@@ -337,7 +337,8 @@ TEST(FamiliaOutros, PositionsOfTheSecondRoutines) {
     EXPECT_EQ(d.nossoNumero, "12345678");
     EXPECT_EQ(d.motivos, "03");  // the occurrence itself
 
-    d = le("paulista", registro({{1, "1"}, {18, "01234567890123"}, {38, "000000420000000000777"}, {59, "59595959595"}}));
+    d = le("paulista",
+           registro({{1, "1"}, {18, "01234567890123"}, {38, "000000420000000000777"}, {59, "59595959595"}}));
     EXPECT_EQ(d.identificacaoEmpresa, "01234567890123");
     EXPECT_EQ(d.seuNumero, "000000420000000000777");  // 38–58
     EXPECT_EQ(d.chaveConta, 42);                       // 38–45

@@ -88,7 +88,8 @@ def instrucoes(codigo):
 
 
 def agencia(chave, codigo_banco):
-    return ("INSERT INTO ZELTA_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, DIGITO, NOME, CIDADE, UF) "
+    return ("INSERT INTO ZELTA_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, DIGITO, NOME, CIDADE, "
+            "UF) "
             "VALUES (%d, %d, '%04d', NULL, 'Agência %d', 'São Paulo', 'SP')" % (chave, codigo_banco, chave % 10000,
                                                                                chave))
 
