@@ -62,28 +62,30 @@ void completaComTitulo(const LayoutRetorno& layout, const TipoRegistro& tipo, Se
 
 // A title's first record: a new row, the title and account lookups.
 TituloAtual preencheTitulo(const LayoutRetorno& layout, const TipoRegistro& tipo, ServicosRetorno& servicos,
-                           LinhaRetorno& linha, const DetalheRetorno& d, std::string_view registro,
+                           LinhaRetorno& linha, DetalheRetorno d, std::string_view registro,
                            EstadoImportacao& estado) {
     TituloAtual t;
-    t.detalhe = d;
     if (layout.limpaCodigoEmpresaBanco) linha.define("CODIGO_EMPRESA_BANCO", Variant::null());
     linha.define("SEU_NUMERO", d.seuNumero);
-    linha.define("NOSSO_NUMERO", d.nossoNumero);
 
     t.titulo = layout.localizaTitulo
                    ? layout.localizaTitulo(servicos, layout.bancos.titulo, d, registro, estado)
                    : servicos.LocalizaSequencialTitulo(layout.bancos.titulo, d.chaveTitulo, d.nossoNumero, 0);
+    linha.define("NOSSO_NUMERO", d.nossoNumero);
     linha.define("SEQUENCIAL_TITULO_RECEBER", t.titulo);
 
-    double caucionada = estado.cobrancaCaucionada;
-    t.conta = d.chaveConta;
-    servicos.LocalizaChaveConta(layout.bancos.conta, d.numeroConta, d.identificacaoEmpresa, t.titulo, t.conta,
-                                t.contaOriginal, caucionada, 0);
-    estado.cobrancaCaucionada = caucionada;
-    estado.chaveContaAnterior = t.conta;
-    linha.define("SEQUENCIAL_CONTA_CORRENTE", t.conta);
-    linha.define("SEQUENCIAL_CONTA_ORIGINAL", t.contaOriginal);
+    if (layout.localizaConta) {
+        double caucionada = estado.cobrancaCaucionada;
+        t.conta = d.chaveConta;
+        servicos.LocalizaChaveConta(layout.bancos.conta, d.numeroConta, d.identificacaoEmpresa, t.titulo, t.conta,
+                                    t.contaOriginal, caucionada, d.carteira);
+        estado.cobrancaCaucionada = caucionada;
+        estado.chaveContaAnterior = t.conta;
+        linha.define("SEQUENCIAL_CONTA_CORRENTE", t.conta);
+        linha.define("SEQUENCIAL_CONTA_ORIGINAL", t.contaOriginal);
+    }
 
+    t.detalhe = d;
     escreveFatos(layout, linha, d, estado);
     completaComTitulo(layout, tipo, servicos, linha, t);
     t.valido = true;
