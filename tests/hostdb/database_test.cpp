@@ -46,7 +46,15 @@ TEST(HostDatabase, DemoDataDescribesARealisticHost) {
     EXPECT_EQ(db.value("SELECT CODIGO_EMPRESA_FILIAL FROM ZELTA_FIS__FILIAL WHERE CODIGO_EMPRESA = 3"), "1");
     EXPECT_EQ(db.value("SELECT GROUP_CONCAT(CODIGO_BANCO) FROM (SELECT CODIGO_BANCO FROM ZELTA_FIN__BANCO "
                        "ORDER BY CODIGO_BANCO)"),
-              "1,33,104,208,237,341,422,653,748,756");
+              "1,4,21,33,104,107,208,224,229,237,246,320,329,341,348,399,409,422,453,457,604,611,633,637,638,643,653,"
+              "655,707,745,748,756");
+    // Serra Azul has one active account at every bank but Sicredi (PlugBoleto and
+    // the bank's own files), so that naming the bank is enough to import a return.
+    EXPECT_EQ(db.value("SELECT GROUP_CONCAT(CODIGO_BANCO) FROM ZELTA_FIN__BANCO B WHERE (SELECT COUNT(*) FROM "
+                       "ZELTA_FIN__CONTA_CORRENTE C, ZELTA_FIN__AGENCIA A WHERE C.SEQUENCIAL_AGENCIA = "
+                       "A.SEQUENCIAL_AGENCIA AND A.CODIGO_BANCO = B.CODIGO_BANCO AND C.CODIGO_EMPRESA = 1 AND "
+                       "C.ATIVA = 'S') <> 1"),
+              "748");
     // Every bank has an active account with an importer configured on it or on the bank.
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM ZELTA_FIN__BANCO B WHERE NOT EXISTS (SELECT 1 FROM "
                        "ZELTA_FIN__CONTA_CORRENTE C, ZELTA_FIN__AGENCIA A WHERE C.SEQUENCIAL_AGENCIA = "
