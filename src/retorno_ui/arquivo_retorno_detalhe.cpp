@@ -376,15 +376,6 @@ void TF_ArquivoRetornoDetalhe::ImportaArquivoRetorno() {
     if (importacao.concluida()) mensagemImportacaoConcluida();
 }
 
-bool TF_ArquivoRetornoDetalhe::retornoProcessadoNoBanco() {
-    db::Query q(connection_);
-    q.setSql("SELECT NVL(MAX(NVL(PROCESSADO, 0)), 0) PROCESSADO FROM ZELTA_FIN.LOG_RETORNO WHERE SEQUENCIAL_RETORNO "
-             "= :SEQUENCIAL_RETORNO");
-    q.param("SEQUENCIAL_RETORNO").setFloat(registro_.Main_CDS().asFloat("SEQUENCIAL_RETORNO"));
-    q.open();
-    return !q.eof() && q.field(0).toDouble() > 0;
-}
-
 // --- the import as one unit ----------------------------------------------------
 
 TF_ArquivoRetornoDetalhe::ImportacaoAtomica::ImportacaoAtomica(TF_ArquivoRetornoDetalhe& tela,
@@ -513,7 +504,7 @@ void TF_ArquivoRetornoDetalhe::B_ImportarArquivoClick() {
                 importacao.executa([&] {
                     // Another session may have processed the return meanwhile:
                     // its lines and marks are not to be replaced.
-                    if (retornoProcessadoNoBanco()) {
+                    if (retornoProcessado(connection_, reg.asFloat("SEQUENCIAL_RETORNO"))) {
                         ExibeMensagem(kRetornoJaProcessado, retorno::TtipoMensagem::alerta);
                         throw Abort();
                     }

@@ -178,9 +178,6 @@ private:
     // when the importer cannot be called (its message shown).
     bool importaComRotina();
     void mensagemImportacaoConcluida();
-    // Whether a processing run of the return has committed, as the database
-    // holds it now (not as the screen read it).
-    bool retornoProcessadoNoBanco();
     void postaRegistroSeEditando();
     void reabreRetorno();
     void abreBanco();

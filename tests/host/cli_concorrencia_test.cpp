@@ -118,4 +118,44 @@ TEST_F(CliConcorrencia, TwoImportsAtOnceStoreEveryLineOrNothing) {
               numero("SELECT MAX(ID_ARQUIVO_RETORNO) FROM ZELTA_FIN.ARQUIVO_RETORNO"));
 }
 
+// Two runs of one return at once: the one that comes second waits for the
+// first and is refused (or finds the button disabled); the return is posted
+// once and stays processed.
+TEST_F(CliConcorrencia, TwoRunsOfOneReturnPostItOnce) {
+    // One settlement of title 1, then entries confirmed for title 2: a run
+    // long enough for the second to start meanwhile.
+    std::vector<std::size_t> ciclo(800, 1);
+    ciclo[0] = 0;
+    const fs::path arquivo = db_.dir() / "CB151226.RET";
+    cob::testing_support::retornoBradescoLongo(arquivo, static_cast<int>(ciclo.size()), ciclo);
+    auto importar = std::vector<std::string>{"retorno", "importar", "--arquivo", arquivo.string(), "--banco", "237",
+                                             "--json"};
+    for (auto& o : base()) importar.push_back(o);
+    const auto importacao = juntos({importar}, db_.dir());
+    ASSERT_EQ(importacao[0].status, 0) << importacao[0].erro;
+    const std::string retorno =
+        std::to_string(nlohmann::json::parse(importacao[0].saida)["retorno"].get<long long>());
+    const double recebimentos = numero("SELECT COUNT(*) FROM ZELTA_FIN.RECEBIMENTO_TITULO");
+
+    auto processar = std::vector<std::string>{"retorno", "processar", "--retorno", retorno, "--sim"};
+    for (auto& o : base()) processar.push_back(o);
+    const auto r = juntos({processar, processar}, db_.dir());
+    int confirmados = 0;
+    for (const auto& e : r) {
+        SCOPED_TRACE(e.saida + e.erro);
+        if (e.status == 0) {
+            ++confirmados;
+            continue;
+        }
+        const bool recusado = e.saida.find("Este retorno já foi processado") != std::string::npos ||
+                              e.erro.find("já processado") != std::string::npos ||
+                              e.erro.find("database is locked") != std::string::npos;
+        EXPECT_TRUE(recusado);
+    }
+    EXPECT_EQ(confirmados, 1);
+    EXPECT_EQ(numero("SELECT MAX(PROCESSADO) FROM ZELTA_FIN.LOG_RETORNO WHERE SEQUENCIAL_RETORNO = " + retorno), 1);
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM ZELTA_FIN.RECEBIMENTO_TITULO"), recebimentos + 1);
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM ZELTA_FIN.ARQUIVO_RETORNO WHERE SITUACAO = 'R' OR REJEITADO = 1"), 0);
+}
+
 }  // namespace
