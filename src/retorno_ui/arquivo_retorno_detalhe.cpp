@@ -514,12 +514,14 @@ void TF_ArquivoRetornoDetalhe::B_ImportarArquivoClick() {
                     del.execSql();
                     reabreRetorno();
                     if (utiliza_cobrebemx == 1) {
+                        // The component is not there: nothing was imported, so
+                        // the earlier lines stay.
                         ImportaArquivoCobreBemX();
-                        return true;
+                        return false;
                     }
                     return importaComRotina();
                 });
-                if (importacao.concluida() && utiliza_cobrebemx != 1) mensagemImportacaoConcluida();
+                if (importacao.concluida()) mensagemImportacaoConcluida();
             }
         }
     } catch (...) {
