@@ -672,6 +672,11 @@ int ClientDataSet::ApplyUpdates(int maxErrors) {
         Outcome o{r.id, deletion, true, ReconcileAction::Skip, {}};
         try {
             run(r, kind);
+        } catch (const DatabaseFailure& e) {
+            // Not this row's fault: the whole apply stops (rolled back when it
+            // is its own transaction) and every change stays pending.
+            impl_->lastError = e.what();
+            throw;
         } catch (const std::exception& e) {
             ++errors;
             impl_->lastError = e.what();

@@ -74,9 +74,30 @@ struct Query::Cursor {
     bool eof = true;
     const std::vector<FieldInfo>* fields = nullptr;
     std::vector<FieldInfo> ownFields;
-    std::vector<Variant> row;
+    // Every row is read at open and the statement released at once: a cursor
+    // left open would keep the connection in a read transaction, and a write
+    // that followed could then neither wait for another process's lock nor
+    // take it once that process had committed.
+    std::vector<std::vector<Variant>> rows;
+    std::size_t pos = 0;
+    std::vector<Variant> noRow;
+
+    void releaseStatement() {
+        if (stmt) {
+            if (own) {
+                sqlite3_finalize(stmt);
+            } else if (entry && !entry->dead) {
+                sqlite3_reset(stmt);
+                entry->busy = false;
+            }
+        }
+        stmt = nullptr;
+        own = false;
+    }
 
     void release() {
+        rows.clear();
+        pos = 0;
         if (stmt) {
             if (own) {
                 sqlite3_finalize(stmt);
@@ -192,15 +213,26 @@ void Query::open() {
         for (std::size_t i = 0; i < params_.size() && static_cast<int>(i) < n; ++i)
             bindParam(b, cur.stmt, static_cast<int>(i) + 1, params_[i]);
         b.describe(e, cur.stmt);
-        cur.open = true;
         cur.fields = nullptr;
-        cur.row.resize(e.kinds.size());
-        next();
+        cur.rows.clear();
+        cur.pos = 0;
+        cur.noRow.assign(e.kinds.size(), Variant::null());
+        int rc;
+        while ((rc = sqlite3_step(cur.stmt)) == SQLITE_ROW) {
+            std::vector<Variant> row(e.kinds.size());
+            for (std::size_t i = 0; i < e.kinds.size(); ++i)
+                row[i] = readColumn(cur.stmt, static_cast<int>(i), e.kinds[i]);
+            cur.rows.push_back(std::move(row));
+        }
+        if (rc != SQLITE_DONE) b.raise(rc);
+        cur.releaseStatement();
+        cur.open = true;
+        cur.eof = cur.rows.empty();
         if (e.hasAuto) {
             cur.ownFields = e.fields;
             for (std::size_t i = 0; i < e.kinds.size(); ++i) {
                 if (e.kinds[i] != ColumnKind::Auto) continue;
-                VarType t = cur.eof ? VarType::String : cur.row[i].type();
+                VarType t = cur.eof ? VarType::String : cur.rows[0][i].type();
                 cur.ownFields[i].type = t == VarType::Null ? VarType::String : t;
             }
             cur.fields = &cur.ownFields;
@@ -216,27 +248,8 @@ void Query::open() {
 void Query::next() {
     if (!cursor_) return;
     Cursor& cur = *cursor_;
-    if (!cur.open) return;
-    if (cur.eof && cur.fields) return;  // stepping past the end would restart the statement
-    if (cur.entry && cur.entry->dead && !cur.own) throw cob::DatabaseError("Connection is not open");
-    int rc = sqlite3_step(cur.stmt);
-    if (rc == SQLITE_ROW) {
-        cur.eof = false;
-        const auto& kinds = cur.entry->kinds;
-        for (std::size_t i = 0; i < kinds.size(); ++i) cur.row[i] = readColumn(cur.stmt, static_cast<int>(i), kinds[i]);
-    } else if (rc == SQLITE_DONE) {
-        cur.eof = true;
-        for (auto& v : cur.row) v = Variant::null();
-    } else {
-        std::string msg;
-        try {
-            cur.backend->raise(rc);
-        } catch (const cob::DatabaseError& err) {
-            msg = err.what();
-        }
-        cur.release();
-        throw cob::DatabaseError(msg);
-    }
+    if (!cur.open || cur.eof) return;
+    if (++cur.pos >= cur.rows.size()) cur.eof = true;
 }
 
 long Query::execSql() {
@@ -300,10 +313,10 @@ const Variant& Query::field(const std::string& name) const {
 }
 
 const Variant& Query::field(int index) const {
-    if (!active() || index < 0 || static_cast<std::size_t>(index) >= cursor_->row.size())
+    if (!active() || index < 0 || static_cast<std::size_t>(index) >= cursor_->noRow.size())
         throw cob::DatabaseError("Field index out of range");
     if (cursor_->eof) return nullVariant();
-    return cursor_->row[static_cast<std::size_t>(index)];
+    return cursor_->rows[cursor_->pos][static_cast<std::size_t>(index)];
 }
 
 }  // namespace cob::db

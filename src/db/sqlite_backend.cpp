@@ -22,6 +22,57 @@ std::vector<std::function<void(sqlite3*)>>& registry() {
     return r;
 }
 
+std::vector<std::function<void(sqlite3*)>>& keepers() {
+    static std::vector<std::function<void(sqlite3*)>> k;
+    return k;
+}
+
+void runKeepers(sqlite3* db) {
+    std::vector<std::function<void(sqlite3*)>> all;
+    {
+        std::lock_guard<std::mutex> lock(registryMutex());
+        all = keepers();
+    }
+    for (auto& k : all) {
+        try {
+            k(db);
+        } catch (...) {
+            // Best effort: the rollback or commit itself must still happen.
+        }
+    }
+}
+
+// The savepoint every transaction of the library opens right after BEGIN: a
+// rollback goes back to it and commits only what the keepers write.
+constexpr const char* kTransactionSavepoint = "cob_transaction";
+
+// SQLite's codes for a database that cannot do the work at all, as opposed
+// to a statement whose data or text is wrong.
+bool isFailure(int code) {
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_INTERRUPT:
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PROTOCOL:
+    case SQLITE_NOLFS:
+    case SQLITE_NOTADB:
+        return true;
+    default:
+        return false;
+    }
+}
+
+[[noreturn]] void throwFor(int code, const std::string& message) {
+    if (isFailure(code)) throw cob::DatabaseFailure(message);
+    throw cob::DatabaseError(message);
+}
+
 std::string upper(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -44,6 +95,11 @@ std::string oracleMessage(const std::string& m) {
 void addSqliteInitializer(std::function<void(sqlite3*)> init) {
     std::lock_guard<std::mutex> lock(registryMutex());
     registry().push_back(std::move(init));
+}
+
+void addSqliteTransactionKeeper(std::function<void(sqlite3*)> keeper) {
+    std::lock_guard<std::mutex> lock(registryMutex());
+    keepers().push_back(std::move(keeper));
 }
 
 sqlite3* sqliteHandle(Connection& c) { return c.backend().handle(); }
@@ -213,7 +269,7 @@ Backend::Backend(const std::string& path, const ParamList& params) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        throw cob::DatabaseError("Cannot open the database '" + path + "': " + msg);
+        throwFor(rc, "Cannot open the database '" + path + "': " + msg);
     }
     sqlite3_extended_result_codes(db_, 0);
     std::string timeout = get("LOCK TIMEOUT");
@@ -251,36 +307,58 @@ Backend::~Backend() {
         e->dead = true;
     }
     for (auto& [text, s] : subs_) sqlite3_finalize(s.stmt);
+    try {
+        rollback();
+    } catch (...) {
+    }
     if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db_);
 }
 
 void Backend::raise(int rc) {
+    const int code = rc != 0 ? rc : db_ ? sqlite3_errcode(db_) : SQLITE_ERROR;
     std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     if (rc == SQLITE_NOMEM) msg = "out of memory";
-    throw cob::DatabaseError(oracleMessage(msg));
+    throwFor(code, oracleMessage(msg));
 }
 
 void Backend::exec(const char* sql) {
     char* err = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
         std::string msg = err ? err : sqlite3_errmsg(db_);
         sqlite3_free(err);
-        throw cob::DatabaseError(oracleMessage(msg));
+        throwFor(rc, oracleMessage(msg));
     }
 }
 
 void Backend::begin() {
     if (inTransaction()) throw cob::DatabaseError("A transaction is already active");
+    // IMMEDIATE: the write lock is taken (waiting for another writer) before
+    // anything is read, so no statement of the transaction can meet a lock.
     exec("BEGIN IMMEDIATE");
+    try {
+        exec((std::string("SAVEPOINT ") + kTransactionSavepoint).c_str());
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 void Backend::commit() {
     if (!inTransaction()) throw cob::DatabaseError("No transaction is active");
+    runKeepers(db_);
     exec("COMMIT");
 }
 void Backend::rollback() {
     if (!inTransaction()) return;
-    exec("ROLLBACK");
+    // Back to the start while keeping the lock, the keepers' writes, then the
+    // end; anything failing on that road falls back to a plain rollback.
+    const std::string back = std::string("ROLLBACK TO ") + kTransactionSavepoint;
+    if (sqlite3_exec(db_, back.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+        runKeepers(db_);
+        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    }
+    if (inTransaction()) exec("ROLLBACK");
 }
 bool Backend::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
@@ -290,7 +368,7 @@ sqlite3_stmt* Backend::prepare(const std::string& text) {
     if (rc != SQLITE_OK) {
         std::string msg = oracleMessage(sqlite3_errmsg(db_));
         sqlite3_finalize(st);
-        throw cob::DatabaseError(msg);
+        throwFor(rc, msg);
     }
     if (!st) throw cob::DatabaseError("Empty SQL statement");
     return st;
@@ -515,6 +593,10 @@ struct Backend::BlockRun {
             }
             try {
                 run(s.body);
+            } catch (const cob::DatabaseFailure&) {
+                // Not the block's to handle: the database itself failed, and
+                // SQLite may already have ended the transaction.
+                throw;
             } catch (const cob::DatabaseError& e) {
                 for (auto& h : s.handlers) {
                     if (handles(h, e.what())) {
@@ -559,15 +641,35 @@ long Backend::runBlock(const oracle::Translation& tr, std::vector<Param>& params
     }
     // A block is one unit: it leaves nothing behind when it fails.
     bool own = !inTransaction();
-    exec(own ? "BEGIN IMMEDIATE" : "SAVEPOINT cob_block");
+    if (own) begin();
+    else exec("SAVEPOINT cob_block");
     try {
         r.run(tr.steps);
     } catch (...) {
-        if (own) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        else sqlite3_exec(db_, "ROLLBACK TO cob_block; RELEASE cob_block", nullptr, nullptr, nullptr);
+        try {
+            if (own) {
+                rollback();
+            } else if (sqlite3_exec(db_, "ROLLBACK TO cob_block", nullptr, nullptr, nullptr) == SQLITE_OK) {
+                runKeepers(db_);
+                sqlite3_exec(db_, "RELEASE cob_block", nullptr, nullptr, nullptr);
+            }
+        } catch (...) {
+        }
         throw;
     }
-    exec(own ? "COMMIT" : "RELEASE cob_block");
+    if (own) {
+        try {
+            commit();
+        } catch (...) {
+            try {
+                rollback();
+            } catch (...) {
+            }
+            throw;
+        }
+    } else {
+        exec("RELEASE cob_block");
+    }
     // Output parameters.
     for (std::size_t i = 0; i < tr.paramNames.size(); ++i) {
         if (!r.assigned[i + 1]) continue;

@@ -36,6 +36,7 @@ void install() {
     static std::atomic<bool> installed{false};
     if (installed.exchange(true)) return;
     cob::db::addSqliteInitializer(installHostRoutines);
+    cob::db::addSqliteTransactionKeeper(detail::keepSequences);
 }
 
 namespace {

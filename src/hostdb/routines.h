@@ -10,6 +10,9 @@ namespace cob::hostdb::detail {
 
 // Session routines: company, NLS, role, permission flags, sequences.
 void registerSessionRoutines(sqlite3* db);
+// The transaction keeper of the sequences (db/sqlite_backend.h): writes again
+// the values the connection drew in a transaction that is being rolled back.
+void keepSequences(sqlite3* db);
 // Collection routines: SO_NUMERO, instruction translation, open value.
 void registerCobrancaRoutines(sqlite3* db);
 // ZELTA_FIN.PKG_REMESSA: remittance date and printed nosso número per bank.

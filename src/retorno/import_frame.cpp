@@ -167,9 +167,21 @@ void ImportaRetorno(const LayoutRetorno& layoutRegistrado, ContextoImportacao& c
                 atual = std::move(t);
                 if (layout.aposGravar) layout.aposGravar(destino.linhaAtual(), ctx);
             }
+        } catch (const DatabaseFailure&) {
+            // Busy, full, an I/O error, a key already in use: no fault of this
+            // line's data, and dropping the line would lose it. The import
+            // stops; the caller undoes it as a whole.
+            if (pendente) {
+                try {
+                    destino.cancela();
+                } catch (const std::exception&) {
+                }
+            }
+            throw;
         } catch (const std::exception&) {
-            // The line is dropped (a row already stored stays); the import
-            // goes on with the next one.
+            // The line's own data failed (a conversion, a lookup refusing it,
+            // the row refused by the table): the line is dropped and the
+            // import goes on with the next one.
             if (pendente) {
                 try {
                     destino.cancela();

@@ -21,6 +21,7 @@
 namespace cob::db {
 class Connection;
 class ClientDataSet;
+class Transaction;
 }  // namespace cob::db
 
 namespace cob::retorno {
@@ -153,6 +154,30 @@ public:
     void executaImportador(std::string_view nomeLayout);
 
 private:
+    // One import as one transaction: on any way out but success the
+    // transaction is rolled back and the screen rereads what the database
+    // holds. Errors come out with the reason and the word that nothing of
+    // the file was stored (a silent abort stays silent).
+    class ImportacaoAtomica {
+    public:
+        // `arquivoAnterior`: ArquivoImportado as it was before this import.
+        ImportacaoAtomica(TF_ArquivoRetornoDetalhe& tela, std::string arquivoAnterior);
+        // `corpo` answers whether the import took place; false rolls back.
+        void executa(const std::function<bool()>& corpo);
+        bool concluida() const { return concluida_; }
+
+    private:
+        void desfaz(db::Transaction& transacao);
+        TF_ArquivoRetornoDetalhe& tela_;
+        std::string arquivoAnterior_;
+        bool registroEmEdicao_;
+        bool concluida_ = false;
+    };
+
+    // Calls the configured importer and writes the import's log row; false
+    // when the importer cannot be called (its message shown).
+    bool importaComRotina();
+    void mensagemImportacaoConcluida();
     void postaRegistroSeEditando();
     void reabreRetorno();
     void abreBanco();

@@ -27,6 +27,10 @@ const char kCaptionAdvertencia[] = ".:: Advertência ::.";
 const char kCaptionErro[] = ".:: Erro ::.";
 const char kCaptionConcluido[] = ".:: Confirma Processamento Retorno ::.";
 const char kCaptionInconsistencias[] = ".:: Inconsistências no Processamento de Retorno ::.";
+const char kRetornoJaProcessado[] = "Este retorno já foi processado: o processamento não foi feito e nada foi alterado.";
+const char kProcessamentoNaoIniciado[] =
+    "O processamento não foi iniciado: o banco de dados está ocupado por outra sessão ou indisponível. Nada foi "
+    "alterado; tente novamente.";
 
 const char kSqlArmazenaArquivo[] =
     "UPDATE ZELTA_FIN.RETORNO SET ARQUIVO_RETORNO = :ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = "
@@ -196,6 +200,10 @@ ResultadoProcessamento ProcessamentoRetorno::processaArquivo() {
             passosFinais(0);
             return ResultadoProcessamento::Recusado;
         }
+    } catch (const DatabaseFailure& e) {
+        ui.progressHide();
+        if (ctx_.progressoVisivel) *ctx_.progressoVisivel = false;
+        throw DatabaseFailure(std::string(kProcessamentoNaoIniciado) + kCR + e.what());
     } catch (...) {
         ui.progressHide();
         if (ctx_.progressoVisivel) *ctx_.progressoVisivel = false;
@@ -210,8 +218,26 @@ ResultadoProcessamento ProcessamentoRetorno::processaArquivo() {
         log.descartarItens();
         log.limparErrosRegistrados();
 
-        // 5. Start.
-        transacao.emplace(c);
+        // 5. Start. The transaction waits for any other writer, a run of this
+        // same return in another session included; once it holds the lock,
+        // what the database says is final: a return processed meanwhile is
+        // refused before anything of that run is touched.
+        try {
+            transacao.emplace(c);
+        } catch (const DatabaseFailure& e) {
+            throw DatabaseFailure(std::string(kProcessamentoNaoIniciado) + kCR + e.what());
+        }
+        if (retornoProcessado(c, ctx_.sequencialRetorno)) {
+            transacao.reset();
+            ui.messageBox(kRetornoJaProcessado, kCaptionAdvertencia, MsgIcon::Warning, BtnOk);
+            // The screen shows the return as the other run left it.
+            log.abrir(ctx_.sequencialRetorno);
+            for (bool* botao : {ctx_.importarHabilitado, ctx_.processarHabilitado, ctx_.excluirHabilitado,
+                                ctx_.gravaHabilitado})
+                if (botao) *botao = false;
+            passosFinais(0);
+            return ResultadoProcessamento::Recusado;
+        }
         transacaoAberta = true;
         if (!cds.IsEmpty()) linhaLembrada = cds.value("ID_ARQUIVO_RETORNO").toDouble();
         cds.DisableControls();
