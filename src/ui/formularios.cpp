@@ -213,8 +213,13 @@ EntryGrid7::EntryGrid7(Ui& ui, db::Connection& conexao, QWidget* parent) : FormG
     setMenuPopup(Main_PopupMenu);
 }
 
-EntryGrid7::~EntryGrid7() {
-    if (mainCds_) mainCds_->Close();
+EntryGrid7::~EntryGrid7() { liberaMainCds(); }
+
+void EntryGrid7::liberaMainCds() {
+    if (!mainCds_) return;
+    mainCds_->unsubscribe(inscricao_);
+    mainCds_->Close();
+    mainCds_ = nullptr;
 }
 
 void EntryGrid7::setMainCds(db::ClientDataSet& ds) {
@@ -231,7 +236,7 @@ void EntryGrid7::setMainCds(db::ClientDataSet& ds) {
     encadeia(ds.afterDelete);
     // Closing and restoring rows (a failed deletion) change what the buttons
     // may do too.
-    ds.subscribe([this](const db::Change& m) {
+    inscricao_ = ds.subscribe([this](const db::Change& m) {
         if (m.kind == db::ChangeKind::Reset) AtualizaBotoes();
     });
     if (!ds.onReconcileError)

@@ -111,6 +111,9 @@ public:
     // update the buttons (chained with the descendant's own handlers).
     void setMainCds(db::ClientDataSet& ds);
     db::ClientDataSet* Main_CDS() const { return mainCds_; }
+    // Closes Main_CDS and forgets it: a descendant whose dataset dies before
+    // this base class calls it in its destructor.
+    void liberaMainCds();
     // The grid printed by Imprime.
     void setGradeImpressao(Grade* grade, QString titulo);
 
@@ -121,6 +124,7 @@ public:
 private:
     db::Connection& conexao_;
     db::ClientDataSet* mainCds_ = nullptr;
+    int inscricao_ = 0;
     Grade* gradeImpressao_ = nullptr;
     QString tituloImpressao_;
 };
