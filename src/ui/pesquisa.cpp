@@ -268,7 +268,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(db::Connection& conexao, Ui& ui, bool kv, Q
     B_Localizar->setEnabled(false);
 }
 
-TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;
+// The grid observes the dataset: it goes first.
+TF_PesquisaGlobal::~TF_PesquisaGlobal() { delete grade; }
 
 CaixaPesquisa TF_PesquisaGlobal::caixa() const {
     if (rbMinusculas->isChecked()) return CaixaPesquisa::Minusculas;
@@ -340,8 +341,8 @@ bool TF_PesquisaGlobal::Open(const std::string& sql, int ResultField, Variant& r
 
 bool TF_PesquisaGlobal::OpenKv(const std::string& sql, int ResultField, Variant& result, const std::string& OrderField,
                                int PacketRecords, EstiloPesquisa Style, int DefaultOperator, int DefaultField) {
+    if (cds_->Active() && cds_->filtered()) cds_->clearFilter();
     cds_->Close();
-    cds_->clearFilter();
     temFiltroSql_ = false;
     packetRecords_ = PacketRecords;
     std::string semAliases = sql;
@@ -361,7 +362,7 @@ bool TF_PesquisaGlobal::OpenKv(const std::string& sql, int ResultField, Variant&
     if (ok && cds_->Active() && !cds_->IsEmpty() && ResultField >= 1 &&
         ResultField <= static_cast<int>(cds_->fields().size()))
         result = cds_->value(cds_->fields()[static_cast<std::size_t>(ResultField - 1)].name);
-    if (ok) cds_->clearFilter();
+    if (ok && cds_->Active()) cds_->clearFilter();
     return ok && !result.isNull();
 }
 
@@ -395,7 +396,7 @@ void TF_PesquisaGlobal::B_LocalizaClick() {
 
 void TF_PesquisaGlobal::filtraEmMemoria() {
     if (!cds_->Active()) return;
-    cds_->clearFilter();
+    if (cds_->filtered()) cds_->clearFilter();
     const std::string texto = Word_Search->text().toStdString();
     const int campo = ComboBox1->currentIndex();
     if (texto.empty() || campo < 0 || campo >= static_cast<int>(cds_->fields().size())) {
@@ -509,7 +510,6 @@ void TkvPesquisa::Click() {
         o.PesquisaBanco = false;
         o.ultimaEscolha.clear();
         auto& ds = dialogo.cdsMain();
-        ds.clearFilter();
         const auto& campos = ds.fields();
         if (o.Result >= 1 && o.ResultDesc >= 1 && o.Result <= static_cast<int>(campos.size()) &&
             o.ResultDesc <= static_cast<int>(campos.size()))
