@@ -27,6 +27,12 @@ TF_ArquivoRetorno::TF_ArquivoRetorno(db::Connection& connection, Ui& ui)
     auto& ds = *mainCds_;
     ds.setSql(Main_QRY);
     ds.setUpdateTableName("ZELTA_FIN.RETORNO");
+    // Until the first search the register is opened with no company and no
+    // period: it is empty.
+    ds.param("EMPRESA").setFloat(0);
+    ds.param("BANCO").setFloat(0);
+    ds.param("DATA_INICIAL").setNull();
+    ds.param("DATA_FINAL").setNull();
     ds.afterOpen = [](db::ClientDataSet& d) {
         db::SetFlagKey(d, {"SEQUENCIAL_RETORNO"});
         // REGISTROS_EXCLUIDOS and SITUACAO are computed too: ZELTA_FIN.RETORNO

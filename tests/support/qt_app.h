@@ -23,4 +23,19 @@ inline QApplication& aplicacao() {
 // Runs `acao` as soon as the event loop of a modal window is running.
 inline void quandoAbrir(std::function<void()> acao) { QTimer::singleShot(0, std::move(acao)); }
 
+// Runs `acao` on the modal window as soon as one is open (polling the event
+// loop a bounded number of times; nullptr when none ever opened).
+inline void quandoModal(std::function<void(QWidget*)> acao, int tentativas = 200) {
+    QTimer::singleShot(5, [acao = std::move(acao), tentativas]() mutable {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w->isVisible()) {
+            acao(w);
+        } else if (tentativas > 0) {
+            quandoModal(std::move(acao), tentativas - 1);
+        } else {
+            acao(nullptr);
+        }
+    });
+}
+
 }  // namespace cob::testes
