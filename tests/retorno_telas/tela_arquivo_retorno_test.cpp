@@ -254,7 +254,7 @@ TEST_F(Registro, TheAttentionWindowTakesTheRegisterToAPendingReturn) {
         EXPECT_FALSE(atencao.B_Novo->isVisible());
         EXPECT_TRUE(atencao.B_Sair->isVisible());
         linhas = atencao.grdAtencao->model()->rowCount();
-        EXPECT_EQ(atencao.lblTotal->text(), "1");
+        EXPECT_EQ(atencao.lblTotal->text(), "Total: 1");
         const QRect r = atencao.grdAtencao->visualRect(atencao.grdAtencao->model()->index(0, 0));
         QTest::mouseDClick(atencao.grdAtencao->viewport(), Qt::LeftButton, {}, r.center());
         EXPECT_FALSE(atencao.isVisible());

@@ -150,9 +150,16 @@ TelaArquivoRetorno::TelaArquivoRetorno(db::Connection& conexao, Ui& ui, Resolved
                                {"REGISTROS_EXCLUIDOS", "Ignorado", 1, kDireita},
                                {"TOTAL_REGISTROS", "Total", 1, kDireita}},
                               {"", "Registros"});
-    grdRetornoPrincipal->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    grdRetornoPrincipal->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    grdRetornoPrincipal->horizontalHeader()->setStretchLastSection(false);
+    // Columns sized to the grid: the file name takes what the others leave.
+    auto* cabecalho = grdRetornoPrincipal->horizontalHeader();
+    cabecalho->setStretchLastSection(false);
+    cabecalho->setMinimumSectionSize(60);
+    for (int c : {0, 1, 3}) cabecalho->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    cabecalho->setSectionResizeMode(2, QHeaderView::Stretch);
+    for (int c = 4; c < 8; ++c) {
+        cabecalho->setSectionResizeMode(c, QHeaderView::Fixed);
+        cabecalho->resizeSection(c, 82);
+    }
     grdRetornoPrincipal->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grdRetornoPrincipal, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { Main_PopupMenu->exec(grdRetornoPrincipal->viewport()->mapToGlobal(p)); });
@@ -336,7 +343,8 @@ TelaArquivoRetornoAtencao::TelaArquivoRetornoAtencao(db::Connection& conexao, Ui
                           {"NUMERO_CONTA", "Número Conta", -1, kDireita},
                           {"SEQUENCIAL_RETORNO", "Número Retorno", -1, kDireita},
                           {"DATA_RETORNO", "Data"}});
-    grdAtencao->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grdAtencao->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grdAtencao->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     grdAtencao->aoDuploClique = [this] {
         ui::executaProtegido(this->ui(), [this] {
             auto& reg = registro_;
@@ -365,7 +373,7 @@ void TelaArquivoRetornoAtencao::FormShow() {
 void TelaArquivoRetornoAtencao::AtualizaBotoes() {
     EntryGrid7::AtualizaBotoes();
     const auto* ds = Main_CDS();
-    if (lblTotal) lblTotal->setText(QString::number(ds && ds->Active() ? ds->RecordCount() : 0));
+    if (lblTotal) lblTotal->setText("Total: " + QString::number(ds && ds->Active() ? ds->RecordCount() : 0));
 }
 
 // --- the detail window ------------------------------------------------------------
@@ -431,13 +439,21 @@ void TelaArquivoRetornoDetalhe::FormShow() {
     modelo_->FormShow();
     auto& linhas = modelo_->cdsRetorno();
     if (linhas.Active() && !grdLinhas->modelo()) {
+        const std::pair<const char*, const char*> campos[] = {
+            {"LINHA", "Linha"},           {"NOSSO_NUMERO", "Nosso Número"}, {"SEU_NUMERO", "Seu Número"},
+            {"DATA_MOVIMENTO", "Data"},   {"VALOR_TITULO", "Valor Título"}, {"VALOR_PAGO", "Valor Pago"},
+            {"DESCRICAO_OCORRENCIA", "Ocorrência"}};
         std::vector<ui::ColunaGrade> colunas;
-        for (const char* campo : {"LINHA", "NOSSO_NUMERO", "SEU_NUMERO", "DATA_MOVIMENTO", "VALOR_TITULO",
-                                  "VALOR_PAGO", "DESCRICAO_OCORRENCIA"})
-            if (linhas.findField(campo)) colunas.push_back({campo, QString(campo).replace('_', ' ')});
-        if (colunas.empty())
-            for (const auto& f : linhas.fields()) colunas.push_back({f.name, QString::fromStdString(f.name)});
+        for (const auto& [campo, titulo] : campos)
+            if (linhas.findField(campo)) {
+                const bool numero = std::string(campo) == "LINHA" || std::string(campo).rfind("VALOR", 0) == 0;
+                colunas.push_back({campo, QString::fromUtf8(titulo), -1,
+                                   numero ? kDireita : Qt::AlignLeft | Qt::AlignVCenter});
+            }
         grdLinhas->liga(linhas, colunas);
+        auto* cabecalho = grdLinhas->horizontalHeader();
+        cabecalho->setSectionResizeMode(QHeaderView::ResizeToContents);
+        cabecalho->setStretchLastSection(true);
     }
     atualiza();
 }
