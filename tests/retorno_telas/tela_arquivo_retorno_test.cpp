@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
 #include <QTest>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "core/errors.h"
 #include "core/headless_ui.h"
@@ -267,6 +269,26 @@ TEST_F(Registro, TheAttentionWindowTakesTheRegisterToAPendingReturn) {
     EXPECT_EQ(tela->edtDataInicial->date(), QDate::currentDate().addDays(-2));
     EXPECT_EQ(tela->edtDataFinal->date(), QDate::currentDate().addDays(-2));
     EXPECT_EQ(linhasNaGrade(), 1);
+}
+
+TEST_F(Registro, ImprimePreviewsAndExportarWritesTheRegister) {
+    retorno(51, 0, 0, 0, 0);
+    mostra();
+    tela->B_Localiza->click();
+    ASSERT_TRUE(tela->B_Print->isEnabled());
+    tela->B_Print->click();
+    QPrintPreviewDialog* previa = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QPrintPreviewDialog*>(w); d && d->isVisible()) previa = d;
+    ASSERT_NE(previa, nullptr);
+    EXPECT_FALSE(previa->isModal());
+    previa->close();
+
+    const std::string arquivo = banco.pasta().file("retornos.xls");  // the name the users have always typed
+    ui.saveFiles = {arquivo};
+    tela->btnExportar->click();
+    EXPECT_EQ(ui.texts(), (std::vector<std::string>{"Exportação do grid concluída."}));
+    EXPECT_GT(std::filesystem::file_size(arquivo), 0u);
 }
 
 // Ex_F_ArquivoRetorno, as the export calls it (with the Qt message boxes).

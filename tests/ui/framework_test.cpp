@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -196,6 +198,34 @@ TEST_F(Framework, AFailingDeletionRollsBackAndShowsTheRecordAgain) {
     EXPECT_EQ(banco.numero("SELECT COUNT(*) FROM ZELTA_FIN.BANCO WHERE CODIGO_BANCO = 998"), 0);
     EXPECT_FALSE(r.B_Exclui->isEnabled());
     EXPECT_FALSE(r.B_Altera->isEnabled());
+}
+
+TEST_F(Framework, APostThatFailsOpensTheReconcileDialog) {
+    Registro r(ui, banco.conexao, "CODIGO_BANCO = 237");
+    r.show();
+    r.ds.Edit();
+    r.ds.setValue("NOME", "Outro Nome");
+    banco.conexao.statementHook = [](const std::string& sql) {
+        if (sql.find("UPDATE ZELTA_FIN.BANCO") != std::string::npos) throw DatabaseError("ORA-00001: único");
+    };
+    QString titulo;
+    QStringList colunas;
+    testes::quandoModal([&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        titulo = w->windowTitle();
+        auto* grade = w->findChild<QTableWidget*>();
+        for (int c = 0; grade && c < grade->columnCount(); ++c) colunas << grade->horizontalHeaderItem(c)->text();
+        // "Cancelar" as the action reverts the row.
+        for (auto* rb : w->findChildren<QRadioButton*>())
+            if (rb->text() == "Cancelar") rb->click();
+        static_cast<QDialog*>(w)->accept();
+    });
+    r.controle.Post();
+    banco.conexao.statementHook = nullptr;
+    EXPECT_EQ(titulo, QString::fromUtf8("Erro na Atualização - Main_CDS"));
+    EXPECT_EQ(colunas, (QStringList{"Nome do Campo", QString::fromUtf8("Alteração do Valor"), "Valor Original"}));
+    EXPECT_EQ(r.ds.ChangeCount(), 0);
+    EXPECT_EQ(r.ds.asString("NOME"), "Banco Bradesco S.A.");
 }
 
 }  // namespace
