@@ -144,35 +144,39 @@ std::vector<ParametroPesquisa> ParametrosDoSql(const std::string& sql) {
     return r;
 }
 
-std::string SubstituiParametros(const std::string& sql, const std::vector<ParametroPesquisa>& params) {
-    std::string r = sql;
+SqlComParametros SubstituiParametros(const std::string& sql, const std::vector<ParametroPesquisa>& params) {
+    SqlComParametros r{sql, {}};
     std::size_t inicio = 0;
     for (const auto& p : params) {
         const std::string alvo = upper(":" + p.nome);
-        std::size_t pos = upper(r).find(alvo, inicio);
+        std::size_t pos = upper(r.sql).find(alvo, inicio);
         // Only a whole name matches (":EMPRESA" is not ":EMPRESA_X").
-        while (pos != std::string::npos && pos + alvo.size() < r.size() && ehNomeChar(r[pos + alvo.size()]))
-            pos = upper(r).find(alvo, pos + 1);
+        while (pos != std::string::npos && pos + alvo.size() < r.sql.size() && ehNomeChar(r.sql[pos + alvo.size()]))
+            pos = upper(r.sql).find(alvo, pos + 1);
         if (pos == std::string::npos) continue;
-        std::string valor;
-        if (p.valor.isString()) {
-            valor = "'";
-            for (char c : p.valor.toString()) {
-                if (c == '\'') valor += '\'';
-                valor += c;
-            }
-            valor += "'";
-        } else if (p.valor.isNullOrEmpty()) {
-            valor = "0";
-        } else if (p.valor.isDateTime()) {
-            valor = std::to_string(static_cast<long long>(std::trunc(p.valor.toDateTime().days())));
-        } else {
-            valor = std::to_string(static_cast<long long>(std::trunc(p.valor.toDouble())));
-        }
-        r.replace(pos, alvo.size(), valor);
-        inicio = pos + valor.size();
+        const std::string nome = "PESQ_" + std::to_string(r.valores.size() + 1);
+        Variant valor;
+        if (p.valor.isString() || p.valor.isDateTime())
+            valor = p.valor;
+        else if (p.valor.isNullOrEmpty())
+            valor = Variant(0.0);
+        else
+            valor = Variant(std::trunc(p.valor.toDouble()));
+        r.valores.emplace_back(nome, valor);
+        r.sql.replace(pos, alvo.size(), ":" + nome);
+        inicio = pos + nome.size() + 1;
     }
     return r;
+}
+
+void SqlComParametros::aplica(db::Query& q) const {
+    for (const auto& [nome, valor] : valores)
+        if (q.hasParam(nome)) q.param(nome).setVariant(valor);
+}
+
+void SqlComParametros::aplica(db::ClientDataSet& ds) const {
+    for (const auto& [nome, valor] : valores)
+        if (ds.hasParam(nome)) ds.param(nome).setVariant(valor);
 }
 
 // --- the dialog ---------------------------------------------------------------
@@ -281,6 +285,8 @@ void TF_PesquisaGlobal::abre() {
     cds_->Close();
     cds_->setSql(juntaLinhas(linhas_));
     if (temFiltroSql_) cds_->param(kParametroPesquisa).setText(valorPesquisa_);
+    for (const auto& [nome, valor] : parametros)
+        if (cds_->hasParam(nome)) cds_->param(nome).setVariant(valor);
     cds_->Open();
     std::vector<ColunaGrade> colunas;
     for (std::size_t i = 0; i < cds_->fields().size(); ++i) {
@@ -502,8 +508,9 @@ void TkvPesquisa::Click() {
     dialogo.resize(o.Width, dialogo.height());
     dialogo.executa = executaDialogo;
     Variant escolhido;
-    const std::string sql = SubstituiParametros(o.SQL(), o.Params);
-    if (dialogo.OpenKv(sql, o.Result, escolhido, "", o.PacketRecords, EstiloPesquisa::pgWordSearch,
+    const SqlComParametros sql = SubstituiParametros(o.SQL(), o.Params);
+    dialogo.parametros = sql.valores;
+    if (dialogo.OpenKv(sql.sql, o.Result, escolhido, "", o.PacketRecords, EstiloPesquisa::pgWordSearch,
                        static_cast<int>(o.Operator) + 1, o.Default)) {
         if (o.Return) o.Return->setText(q(escolhido.toString()));
         o.Codigo = escolhido;
@@ -547,15 +554,17 @@ void TkvPesquisa::DescreveCodigo() {
     }
     if (!o.Connection || !o.Return) return;
     if (OnParam) OnParam(*this);
-    const std::string sql = SubstituiParametros(o.SQL(), o.Params);
+    const SqlComParametros sql = SubstituiParametros(o.SQL(), o.Params);
     db::Query estrutura(*o.Connection);
-    estrutura.setSql("SELECT * FROM (" + sql + ")" + " WHERE ROWNUM = 0");
+    estrutura.setSql("SELECT * FROM (" + sql.sql + ")" + " WHERE ROWNUM = 0");
+    sql.aplica(estrutura);
     estrutura.open();
     if (o.Result < 1 || o.Result > static_cast<int>(estrutura.fields().size())) return;
     const db::FieldInfo coluna = estrutura.fields()[static_cast<std::size_t>(o.Result - 1)];
     estrutura.close();
     db::Query busca(*o.Connection);
-    busca.setSql("SELECT * FROM (" + sql + ")" + "WHERE " + aspasDuplas(coluna.name) + " = :campo ");
+    busca.setSql("SELECT * FROM (" + sql.sql + ")" + "WHERE " + aspasDuplas(coluna.name) + " = :campo ");
+    sql.aplica(busca);
     const std::string texto = o.Return->text().toStdString();
     if (ehNumerico(coluna.type))
         busca.param("campo").setFloat(TNumEdit::valorDoTexto(texto, formatSettings().decimalSeparator));

@@ -61,9 +61,18 @@ struct ParametroPesquisa {
     Variant valor;  // Empty until the owner sets it
 };
 std::vector<ParametroPesquisa> ParametrosDoSql(const std::string& sql);
-// Each parameter in order replaces the first remaining ":name" (case-insensitive):
-// numbers as whole numbers (unassigned: 0), texts quoted with apostrophes doubled.
-std::string SubstituiParametros(const std::string& sql, const std::vector<ParametroPesquisa>& params);
+// Each parameter in order takes the first remaining ":name" (case-insensitive),
+// which becomes a parameter of its own (":PESQ_1", ":PESQ_2", ...) bound to its
+// value: numbers as whole numbers (unassigned: 0), texts and dates as they are.
+// Nothing the user or the owner supplies is pasted into the statement.
+struct SqlComParametros {
+    std::string sql;
+    using Lista = std::vector<std::pair<std::string, Variant>>;
+    Lista valores;
+    void aplica(db::Query& q) const;
+    void aplica(db::ClientDataSet& ds) const;
+};
+SqlComParametros SubstituiParametros(const std::string& sql, const std::vector<ParametroPesquisa>& params);
 
 // --- the dialogs ------------------------------------------------------------------
 
@@ -78,6 +87,8 @@ public:
     // TF_PesquisaGlobal7.Open.
     bool Open(const std::string& sql, int ResultField, Variant& result, const std::string& OrderField,
               EstiloPesquisa Style, int DefaultOperator, int DefaultField);
+    // Values of the statement's parameters (the lookup button's).
+    SqlComParametros::Lista parametros;
     // TF_PesquisaGlobal_kv.Open.
     bool OpenKv(const std::string& sql, int ResultField, Variant& result, const std::string& OrderField,
                 int PacketRecords, EstiloPesquisa Style, int DefaultOperator, int DefaultField);

@@ -125,8 +125,12 @@ TEST(Pesquisa, Statements) {
     ASSERT_EQ(v.Params.size(), 3u);
     v.setParam("CODIGO_EMPRESA", Variant(12.0), false);  // the first only
     v.setParam("NOME", Variant("D'Ávila"));
-    EXPECT_EQ(SubstituiParametros(v.SQL(), v.Params),
-              "SELECT * FROM T WHERE E = 12 OR F = 0 AND N = 'D''Ávila'");
+    const SqlComParametros s = SubstituiParametros(v.SQL(), v.Params);
+    EXPECT_EQ(s.sql, "SELECT * FROM T WHERE E = :PESQ_1 OR F = :PESQ_2 AND N = :PESQ_3");
+    ASSERT_EQ(s.valores.size(), 3u);
+    EXPECT_EQ(s.valores[0].second, Variant(12.0));
+    EXPECT_EQ(s.valores[1].second, Variant(0.0));  // the second occurrence was never set
+    EXPECT_EQ(s.valores[2].second, Variant("D'Ávila"));
 }
 
 class Lookup : public ::testing::Test {
