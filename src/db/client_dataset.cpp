@@ -539,6 +539,7 @@ void ClientDataSet::Delete() {
     }
     if (state_ == DataSetState::Edit) Cancel();
     current();  // refuses an empty dataset
+    if (beforeDelete) beforeDelete(*this);
     std::size_t at = *impl_->cur;
     Row r = std::move(impl_->rows[at]);
     impl_->rows.erase(impl_->rows.begin() + static_cast<std::ptrdiff_t>(at));

@@ -188,6 +188,8 @@ public:
     std::function<void(ClientDataSet&)> afterInsert;
     std::function<void(ClientDataSet&)> beforePost;
     std::function<void(ClientDataSet&)> afterPost;
+    // Runs before the current row is deleted; throwing from it keeps the row.
+    std::function<void(ClientDataSet&)> beforeDelete;
     std::function<void(ClientDataSet&)> afterDelete;
     std::function<void(ClientDataSet&)> afterScroll;
     // Without a handler a failed row is skipped (stays pending) and counted.

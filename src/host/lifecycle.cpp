@@ -10,6 +10,7 @@
 #include "data/global_library.h"
 #include "host/export_guard.h"
 #include "hostdb/host_database.h"
+#include "retorno_ui/telas/abre_telas.h"
 
 namespace cob::host {
 
@@ -24,6 +25,8 @@ void libraryLoad() {
 }
 
 void libraryUnload() {
+    // Screens first: they hold queries on the connection.
+    cob::retorno_ui::telas::encerraTelas();
     // Each reference is emptied before its object goes, so nothing reached from
     // a destructor finds a half-destroyed object. The search dialog goes first.
     std::unique_ptr<TF_PesquisaGlobal7> pesquisa(F_PesquisaGlobal7);

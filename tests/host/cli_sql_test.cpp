@@ -134,3 +134,18 @@ TEST(CobrancaListas, GeneratorsAndImportersFromTheirRegistries) {
         }
     EXPECT_TRUE(cnab240);
 }
+
+TEST(CobrancaTelas, WithoutADisplaySaysSoAndFails) {
+    StandIn db(true);
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + std::string(COBRANCA_BINARY_DIR) +
+                            "/cobranca telas --banco-dados " + db.serverName() + " 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int st = pclose(p);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1) << out;
+    EXPECT_NE(out.find("Não há tela disponível para abrir o Arquivo de Retorno"), std::string::npos) << out;
+}
