@@ -13,6 +13,7 @@
 #include "retorno/registro_retorno.h"
 #include "retorno_ui/arquivo_retorno.h"
 #include "retorno_ui/log_retorno.h"
+#include "retorno_ui/painel_plugboleto.h"
 
 namespace cob::retorno_ui {
 
@@ -194,6 +195,7 @@ void TF_ArquivoRetornoDetalhe::FormShow() {
         AtualizaPainelTipoRemessa(contaInicial.isNullOrEmpty() ? 0 : contaInicial.toDouble());
         DBEContaCorrente.Enabled = false;
     }
+    mostraPainelPlugBoleto();
 }
 
 double TF_ArquivoRetornoDetalhe::ChaveContaPorNumero(int empresa, int banco, double numeroConta) {

@@ -30,6 +30,7 @@ class RegistroRetorno;
 namespace cob::retorno_ui {
 
 class LogRetorno;
+class PainelPlugBoleto;
 class TF_ArquivoRetorno;
 
 // A control's enabling as the screen computes it (the view mirrors it).
@@ -133,6 +134,8 @@ public:
     std::string AtualizaPainelTipoRemessa(double sequencialConta);
     // The PlugBoleto import ("PM"/"PA" accounts) installs itself here.
     std::function<void()> importaPlugBoleto;
+    // The PlugBoleto panel: its lines, buttons and actions.
+    PainelPlugBoleto& painelPlugBoleto();
     // Recomputes the enabling of the buttons after an import.
     void atualizaBotoesAposImportacao();
 
@@ -159,6 +162,8 @@ private:
     void recalculaBotoes();
     // The importer for the return's bank or account: its export's address.
     void* localizaImportador();
+    // The PlugBoleto panel's part of showing the screen.
+    void mostraPainelPlugBoleto();
 
     // The bank of the return (qryBanco).
     std::string bancoRetornoCobrancaEletronica_;
@@ -172,6 +177,7 @@ private:
     std::unique_ptr<retorno::RegistroRetorno> retorno_;
     std::unique_ptr<retorno::ServicosRetorno> servicos_;
     std::unique_ptr<LogRetorno> log_;
+    std::unique_ptr<PainelPlugBoleto> painelPlugBoleto_;
     bool chamandoImportador_ = false;
     std::exception_ptr erroImportador_;
 };
