@@ -151,6 +151,7 @@ void TF_ArquivoRetornoDetalhe::FormShow() {
     processou = 0;
     utiliza_cobrebemx = 0;
     ArquivoImportado.clear();
+    especieCobranca.clear();
     abreBanco();
     reabreRetorno();
     auto& linhas = cdsRetorno();
@@ -350,10 +351,6 @@ void TF_ArquivoRetornoDetalhe::ImportaArquivoRetorno() {
         chamandoImportador_ = false;
         ExibeMensagem("Não foi possível Importar os títulos do arquivo retorno!", retorno::TtipoMensagem::erro);
     }
-}
-
-void TF_ArquivoRetornoDetalhe::ImportaArquivoCobreBemX() {
-    ExibeMensagem("O componente CobreBemX não está disponível nesta instalação.", retorno::TtipoMensagem::erro);
 }
 
 void TF_ArquivoRetornoDetalhe::B_ImportarArquivoClick() {

@@ -17,6 +17,7 @@
 #include "core/ui.h"
 #include "retorno/import_frame.h"
 #include "retorno/lookups.h"
+#include "retorno_ui/cobrebemx.h"
 
 namespace cob::db {
 class Connection;
@@ -123,9 +124,14 @@ public:
     void B_ImportarArquivoClick();
     // Chooses the importer for the bank or the account and calls it.
     void ImportaArquivoRetorno();
-    // Through the CobreBemX component (not available on this platform: it
-    // reports so and imports nothing).
+    // Through the CobreBemX component (importa_cobrebemx.cpp).
     void ImportaArquivoCobreBemX();
+    void CarregaOcorrenciasCobreBemX(cobrebemx::TContaCorrente& conta);
+    // Creates the component's automation object; unset: this system's, which
+    // reports that the component is not available.
+    cobrebemx::CriaObjetoAutomacao criaObjetoAutomacao;
+    // "Espécie de Cobrança" (Edit2): the species of a CobreBemX import.
+    std::string especieCobranca;
     // Remittance type of the return's account ("SM", "PM", "PA", ...).
     std::string TipoRemessaConta();
     // The account key of a number in the company and bank; refuses unknown
