@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsqlite3-dev sqlite3 nlohmann-json3-dev libcli11-dev
           libgtest-dev libbenchmark-dev libssl-dev ccache
-          qt6-base-dev libxlsxwriter-dev
+          qt6-base-dev libxlsxwriter-dev libcurl4-openssl-dev libcpp-httplib-dev
           clang libclang-rt-14-dev)  # libFuzzer for scripts/fuzz.sh
 missing=()
 for p in "${packages[@]}"; do

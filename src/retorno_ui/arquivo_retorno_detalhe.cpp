@@ -14,6 +14,7 @@
 #include "retorno/registro_retorno.h"
 #include "retorno_ui/arquivo_retorno.h"
 #include "retorno_ui/log_retorno.h"
+#include "retorno_ui/painel_plugboleto.h"
 
 namespace cob::retorno_ui {
 
@@ -159,6 +160,7 @@ void TF_ArquivoRetornoDetalhe::FormShow() {
     processou = 0;
     utiliza_cobrebemx = 0;
     ArquivoImportado.clear();
+    especieCobranca.clear();
     abreBanco();
     reabreRetorno();
     auto& linhas = cdsRetorno();
@@ -203,6 +205,7 @@ void TF_ArquivoRetornoDetalhe::FormShow() {
         AtualizaPainelTipoRemessa(contaInicial.isNullOrEmpty() ? 0 : contaInicial.toDouble());
         DBEContaCorrente.Enabled = false;
     }
+    mostraPainelPlugBoleto();
 }
 
 double TF_ArquivoRetornoDetalhe::ChaveContaPorNumero(int empresa, int banco, double numeroConta) {
@@ -432,10 +435,6 @@ void TF_ArquivoRetornoDetalhe::ImportacaoAtomica::desfaz(db::Transaction& transa
         tela_.log_->abrir(reg.asFloat("SEQUENCIAL_RETORNO"));
     } catch (...) {
     }
-}
-
-void TF_ArquivoRetornoDetalhe::ImportaArquivoCobreBemX() {
-    ExibeMensagem("O componente CobreBemX não está disponível nesta instalação.", retorno::TtipoMensagem::erro);
 }
 
 void TF_ArquivoRetornoDetalhe::B_ImportarArquivoClick() {
