@@ -513,10 +513,11 @@ void TF_ArquivoRetornoDetalhe::B_ImportarArquivoClick() {
                     del.execSql();
                     reabreRetorno();
                     if (utiliza_cobrebemx == 1) {
-                        // The component is not there: nothing was imported, so
-                        // the earlier lines stay.
+                        // Through the component; when it imported nothing (it is
+                        // not on this platform, or it refused the file) the
+                        // earlier lines stay.
                         ImportaArquivoCobreBemX();
-                        return false;
+                        return quantidadeLinhas() > 0;
                     }
                     return importaComRotina();
                 });

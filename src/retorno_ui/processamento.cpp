@@ -258,7 +258,7 @@ ResultadoProcessamento ProcessamentoRetorno::processaLinhas(bool plugBoleto) {
             for (bool* botao : {ctx_.importarHabilitado, ctx_.processarHabilitado, ctx_.excluirHabilitado,
                                 ctx_.gravaHabilitado})
                 if (botao) *botao = false;
-            passosFinais(0);
+            passosFinais(0, plugBoleto);
             return ResultadoProcessamento::Recusado;
         }
         transacaoAberta = true;
