@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "db/oracle_functions.h"
 #include "db/sqlite_backend.h"
 #include "hostdb/routines.h"
 
@@ -26,6 +27,9 @@ const char* schemaScript() { return scripts::schema; }
 const char* demoDataScript() { return scripts::demoData; }
 
 void installHostRoutines(sqlite3* db) {
+    // The schema's expression indexes call these: a handle that writes the
+    // titles needs them, whether or not a Connection opened it.
+    cob::db::oracle::registerIndexFunctions(db);
     detail::registerSessionRoutines(db);
     detail::registerCobrancaRoutines(db);
     detail::registerRemessaRoutines(db);

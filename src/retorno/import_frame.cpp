@@ -107,6 +107,7 @@ void ImportaRetorno(const LayoutRetorno& layoutRegistrado, ContextoImportacao& c
         throw Abort();
     }
 
+    ServicosRetorno::Importacao importacao(servicos);
     const int total = contaLinhas(arquivo);
     ctx.inicioProgresso(total);
     Win1252Reader leitor(arquivo);
