@@ -104,7 +104,7 @@ ConfiguracaoPlugBoleto LeConfiguracao() {
             }
             v = v * 10 + (ch - '0');
         }
-        if (v <= 0) throw UserError("Configuração do PlugBoleto inválida: plugboleto_timeout (segundos, de 1 a 3600).");
+        if (v <= 0 || v > 3600) throw UserError("Configuração do PlugBoleto inválida: plugboleto_timeout (segundos, de 1 a 3600).");
         c.timeoutSegundos = v;
     }
     ValidaConfiguracao(c);

@@ -133,7 +133,7 @@ void PainelPlugBoleto::ImportaArquivoPlugBoleto() {
     const double retorno = reg.asFloat("SEQUENCIAL_RETORNO");
     if (emEdicao(reg)) registro.Grava();
     registro.Localiza();
-    reg.Locate("SEQUENCIAL_RETORNO", Variant(retorno));
+    if (!reg.Locate("SEQUENCIAL_RETORNO", Variant(retorno))) registro.AbreRetorno(retorno);
     tela_.cdsRetorno().Refresh();
     reabre();
     AtualizaBotoesPlugBoleto(true);

@@ -167,13 +167,6 @@ void ProcessamentoRetorno::marcaPlugBoletoProcessado() {
     q.param("SITUACAO").setText("Processado");
     q.param("SEQUENCIAL").setFloat(ctx_.sequencialRetorno);
     q.execSql();
-    // The register row is saved at the end of the run: it must not write the
-    // old situation back.
-    if (ctx_.registro && ctx_.registro->Active() && !ctx_.registro->IsEmpty()) {
-        if (!emEdicao(*ctx_.registro)) ctx_.registro->Edit();
-        ctx_.registro->setValue("SITUACAO_PLUGBOLETO", "Processado");
-        ctx_.registro->Post();
-    }
 }
 
 ResultadoProcessamento ProcessamentoRetorno::processaLinhas(bool plugBoleto) {
@@ -355,7 +348,16 @@ ResultadoProcessamento ProcessamentoRetorno::processaLinhas(bool plugBoleto) {
                 if (ctx_.processarHabilitado) *ctx_.processarHabilitado = false;
                 if (ctx_.excluirHabilitado && !plugBoleto) *ctx_.excluirHabilitado = false;
                 armazenaArquivo();
-                if (plugBoleto && ctx_.situacaoPlugBoleto) *ctx_.situacaoPlugBoleto = "Processado";
+                if (plugBoleto) {
+                    // The register row is saved at the end of the run: it must
+                    // not write the old situation back.
+                    if (ctx_.registro && ctx_.registro->Active() && !ctx_.registro->IsEmpty()) {
+                        if (!emEdicao(*ctx_.registro)) ctx_.registro->Edit();
+                        ctx_.registro->setValue("SITUACAO_PLUGBOLETO", "Processado");
+                        ctx_.registro->Post();
+                    }
+                    if (ctx_.situacaoPlugBoleto) *ctx_.situacaoPlugBoleto = "Processado";
+                }
                 ui.messageBox(std::string("Processamento concluído!") + kCR + "Foram processadas " +
                                   std::to_string(processados_) + " linhas.",
                               kCaptionConcluido, MsgIcon::Information, BtnOk);

@@ -171,6 +171,14 @@ TEST(ClientePlugBoleto, SettingsComeFromTheEnvironmentOrTheSettingsFile) {
     EXPECT_EQ(c.cnpjSh, kCnpjSh);
     EXPECT_EQ(c.tokenSh, kTokenSh);
 
+    for (const char* t : {"0", "5000", "1x"}) {
+        ::setenv("COBRANCA_PLUGBOLETO_TIMEOUT", t, 1);
+        EXPECT_THROW(LeConfiguracao(), UserError) << t;
+    }
+    ::setenv("COBRANCA_PLUGBOLETO_TIMEOUT", "5", 1);
+    EXPECT_EQ(LeConfiguracao().timeoutSegundos, 5);
+    ::unsetenv("COBRANCA_PLUGBOLETO_TIMEOUT");
+
     ::setenv("COBRANCA_PLUGBOLETO_URL", "http://sandbox.plugboleto.example", 1);
     EXPECT_THROW(LeConfiguracao(), UserError);
     ::unsetenv("COBRANCA_PLUGBOLETO_URL");
