@@ -183,7 +183,6 @@ Execucao executa(const std::string& layout, TMemQuery& linhas, int indice = 1, s
     return e;
 }
 
-int linhas(const std::string& bytes) { return static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')); }
 
 // A generation that stops halfway leaves the previous file as it was: never a
 // cut file under the name the host will send to the bank.
