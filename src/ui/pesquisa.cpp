@@ -485,7 +485,9 @@ void TkvPesquisa::setReturn(QLineEdit* edit) {
 }
 
 bool TkvPesquisa::eventFilter(QObject* alvo, QEvent* evento) {
-    if (alvo != VelmoriaOptions.Return.data()) return false;
+    // An edit being destroyed is no longer a QLineEdit: it is left alone.
+    auto* edit = qobject_cast<QLineEdit*>(alvo);
+    if (!edit || edit != VelmoriaOptions.Return) return false;
     if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F3) {
         click();
         return true;
@@ -494,7 +496,7 @@ bool TkvPesquisa::eventFilter(QObject* alvo, QEvent* evento) {
         const auto razao = static_cast<QFocusEvent*>(evento)->reason();
         // A box or a menu over the window is not the user leaving the field.
         if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason &&
-            !VelmoriaOptions.Return->text().trimmed().isEmpty())
+            !edit->text().trimmed().isEmpty())
             executaProtegido(ui_, [this] { DescreveCodigo(); });
     }
     return false;

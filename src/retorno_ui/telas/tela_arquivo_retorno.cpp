@@ -193,7 +193,7 @@ TelaArquivoRetorno::TelaArquivoRetorno(db::Connection& conexao, Ui& ui, Resolved
     kvPesquisa1->setReturn(nedtCodBanco);
 
     // Handlers.
-    new AoSair(cbEmpresa, [this] {
+    aoSairEmpresa_ = new AoSair(cbEmpresa, [this] {
         ui::executaProtegido(this->ui(), [this] {
             leFiltros();
             MostraGrupoAtencao(modelo_.VisualizaAtencao());
@@ -244,7 +244,10 @@ TelaArquivoRetorno::TelaArquivoRetorno(db::Connection& conexao, Ui& ui, Resolved
 }
 
 TelaArquivoRetorno::~TelaArquivoRetorno() {
-    // The widgets observe the model's datasets: they go first.
+    // The widgets observe the model's datasets: they go first, and nothing
+    // that reaches the model runs while they are destroyed.
+    delete aoSairEmpresa_;
+    kvPesquisa1->setReturn(nullptr);
     liberaMainCds();
     delete kvDataControl.vFormDetail();
     delete grdRetornoPrincipal;

@@ -100,6 +100,7 @@ public:
 private:
     void localiza();
     void verificarCasos();
+    QObject* aoSairEmpresa_ = nullptr;
     TF_ArquivoRetorno modelo_;
 };
 
