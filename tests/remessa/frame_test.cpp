@@ -183,7 +183,6 @@ Execucao executa(const std::string& layout, TMemQuery& linhas, int indice = 1, s
     return e;
 }
 
-
 // A generation that stops halfway leaves the previous file as it was: never a
 // cut file under the name the host will send to the bank.
 TEST(Frame, ColunaAusenteMostraONomeEDeixaOArquivoAnterior) {
