@@ -21,6 +21,10 @@ std::vector<std::function<void(sqlite3*)>>& registry() {
     static std::vector<std::function<void(sqlite3*)>> r;
     return r;
 }
+std::vector<std::function<void(sqlite3*)>>& finalizers() {
+    static std::vector<std::function<void(sqlite3*)>> f;
+    return f;
+}
 
 std::string upper(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -44,6 +48,11 @@ std::string oracleMessage(const std::string& m) {
 void addSqliteInitializer(std::function<void(sqlite3*)> init) {
     std::lock_guard<std::mutex> lock(registryMutex());
     registry().push_back(std::move(init));
+}
+
+void addSqliteFinalizer(std::function<void(sqlite3*)> fini) {
+    std::lock_guard<std::mutex> lock(registryMutex());
+    finalizers().push_back(std::move(fini));
 }
 
 sqlite3* sqliteHandle(Connection& c) { return c.backend().handle(); }
@@ -252,6 +261,13 @@ Backend::~Backend() {
     }
     for (auto& [text, s] : subs_) sqlite3_finalize(s.stmt);
     if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    std::vector<std::function<void(sqlite3*)>> finis;
+    {
+        std::lock_guard<std::mutex> lock(registryMutex());
+        finis = finalizers();
+    }
+    if (db_)
+        for (auto& fini : finis) fini(db_);
     sqlite3_close_v2(db_);
 }
 

@@ -36,10 +36,13 @@ void installHostRoutines(sqlite3* db) {
     detail::registerContaCorrenteRetorno(db);
 }
 
+void releaseHostRoutines(sqlite3* db) { detail::releaseStatements(db); }
+
 void install() {
     static std::atomic<bool> installed{false};
     if (installed.exchange(true)) return;
     cob::db::addSqliteInitializer(installHostRoutines);
+    cob::db::addSqliteFinalizer(releaseHostRoutines);
 }
 
 namespace {
@@ -56,7 +59,10 @@ public:
             throw DatabaseError("Não foi possível criar o banco de dados \"" + path + "\": " + msg);
         }
     }
-    ~Handle() { sqlite3_close(db_); }
+    ~Handle() {
+        releaseHostRoutines(db_);
+        sqlite3_close(db_);
+    }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
     sqlite3* get() const { return db_; }

@@ -18,6 +18,9 @@ void install();
 
 // Registers the host routines on one connection (what install() does for each).
 void installHostRoutines(sqlite3* db);
+// Finalizes the statements the routines keep prepared on the handle: call it
+// before closing a handle the routines were installed on.
+void releaseHostRoutines(sqlite3* db);
 
 // Creates a host database at `path`: schema, sequences, role password hash and,
 // with `demo`, the demonstration data. An existing file is refused (UserError)

@@ -22,6 +22,8 @@ struct Session {
     std::string enabledRole;
     std::string usuario;
     std::map<std::string, std::int64_t> currval;  // last value this session drew
+    std::string identity;                         // of the database, read once
+    Sentencas sentencas;
 };
 
 void releaseSession(void* p) {
@@ -74,13 +76,12 @@ void setUsuario(sqlite3_context* ctx, int, sqlite3_value** argv) {
 std::string sessionUser(sqlite3_context* ctx) {
     if (!session(ctx).usuario.empty()) return session(ctx).usuario;
     sqlite3* db = sqlite3_context_db_handle(ctx);
-    sqlite3_stmt* st = nullptr;
     std::string user;
-    if (sqlite3_prepare_v2(db, "SELECT ora_user()", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
-        const unsigned char* t = sqlite3_column_text(st, 0);
+    auto uso = session(ctx).sentencas.usa(db, "SELECT ora_user()");
+    if (uso && sqlite3_step(uso.get()) == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(uso.get(), 0);
         if (t) user = upperTrimmed(reinterpret_cast<const char*>(t));
     }
-    sqlite3_finalize(st);
     return user;
 }
 
@@ -90,17 +91,18 @@ void getUsuario(sqlite3_context* ctx, int, sqlite3_value**) {
 }
 
 // The flag of the session's user, else of the default row '*', else 0.
-void permissionFlag(sqlite3_context* ctx, const char* column) {
+#define COB_PERMISSION_FLAG(column)                                               \
+    "SELECT " column " FROM ZELTA__PERMISSAO_USUARIO WHERE USUARIO IN (?1, '*')" \
+    " ORDER BY CASE USUARIO WHEN '*' THEN 1 ELSE 0 END LIMIT 1"
+void permissionFlag(sqlite3_context* ctx, const char* sql) {
     sqlite3* db = sqlite3_context_db_handle(ctx);
-    std::string sql = std::string("SELECT ") + column +
-                      " FROM ZELTA__PERMISSAO_USUARIO WHERE USUARIO IN (?1, '*')"
-                      " ORDER BY CASE USUARIO WHEN '*' THEN 1 ELSE 0 END LIMIT 1";
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+    const std::string u = sessionUser(ctx);
+    auto uso = session(ctx).sentencas.usa(db, sql);
+    if (!uso) {
         sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
         return;
     }
-    const std::string u = sessionUser(ctx);
+    sqlite3_stmt* st = uso.get();
     sqlite3_bind_text(st, 1, u.c_str(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW)
@@ -109,12 +111,12 @@ void permissionFlag(sqlite3_context* ctx, const char* column) {
         sqlite3_result_int(ctx, 0);
     else
         sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
-    sqlite3_finalize(st);
 }
 
-void getNoInsert(sqlite3_context* ctx, int, sqlite3_value**) { permissionFlag(ctx, "NO_INSERT"); }
-void getNoUpdate(sqlite3_context* ctx, int, sqlite3_value**) { permissionFlag(ctx, "NO_UPDATE"); }
-void getNoDelete(sqlite3_context* ctx, int, sqlite3_value**) { permissionFlag(ctx, "NO_DELETE"); }
+void getNoInsert(sqlite3_context* ctx, int, sqlite3_value**) { permissionFlag(ctx, COB_PERMISSION_FLAG("NO_INSERT")); }
+void getNoUpdate(sqlite3_context* ctx, int, sqlite3_value**) { permissionFlag(ctx, COB_PERMISSION_FLAG("NO_UPDATE")); }
+void getNoDelete(sqlite3_context* ctx, int, sqlite3_value**) { permissionFlag(ctx, COB_PERMISSION_FLAG("NO_DELETE")); }
+#undef COB_PERMISSION_FLAG
 
 // --- role --------------------------------------------------------------------
 
@@ -172,60 +174,66 @@ std::map<std::pair<std::string, std::string>, std::int64_t>& highWater() {
 
 // The file and the identity drawn at creation: a database created again at
 // the same path starts its sequences afresh.
-std::string databaseIdentity(sqlite3* db) {
+// A connection keeps to one file: its identity is read once per session.
+const std::string& databaseIdentity(sqlite3_context* ctx) {
+    std::string& id = session(ctx).identity;
+    if (!id.empty()) return id;
+    sqlite3* db = sqlite3_context_db_handle(ctx);
     const char* f = sqlite3_db_filename(db, "main");
-    std::string id = f && *f ? f : "memory:" + std::to_string(reinterpret_cast<std::uintptr_t>(db));
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT ID FROM COB_DATABASE", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW) {
-        const unsigned char* t = sqlite3_column_text(st, 0);
-        if (t) id += "#" + std::string(reinterpret_cast<const char*>(t));
+    std::string nova = f && *f ? f : "memory:" + std::to_string(reinterpret_cast<std::uintptr_t>(db));
+    auto uso = session(ctx).sentencas.usa(db, "SELECT ID FROM COB_DATABASE");
+    if (uso && sqlite3_step(uso.get()) == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(uso.get(), 0);
+        if (t) nova += "#" + std::string(reinterpret_cast<const char*>(t));
     }
-    sqlite3_finalize(st);
+    id = std::move(nova);
     return id;
 }
 
+// One value per call, as a sequence without a cache: a block of values kept
+// in memory would outlive a rollback of the transaction that reserved it
+// (SQLite undoes the reservation, and not only on paths it reports), and
+// another process would then draw the same numbers.
 void nextval(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3* db = sqlite3_context_db_handle(ctx);
-    std::string name = upperTrimmed(textArg(argv[0]).value_or(""));
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT LAST_VALUE, INCREMENT_BY FROM COB_SEQUENCE WHERE NAME = ?1", -1, &st,
-                           nullptr) != SQLITE_OK) {
-        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
-        return;
+    const std::string name = upperTrimmed(textArg(argv[0]).value_or(""));
+    std::int64_t last = 0, increment = 0;
+    {
+        auto uso = session(ctx).sentencas.usa(db, "SELECT LAST_VALUE, INCREMENT_BY FROM COB_SEQUENCE WHERE NAME = ?1");
+        if (!uso) {
+            sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+            return;
+        }
+        sqlite3_stmt* st = uso.get();
+        sqlite3_bind_text(st, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_STATIC);
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW) {
+            std::string msg = rc == SQLITE_DONE ? "ORA-02289: sequence does not exist" : sqlite3_errmsg(db);
+            sqlite3_result_error(ctx, msg.c_str(), -1);
+            return;
+        }
+        last = sqlite3_column_int64(st, 0);
+        increment = sqlite3_column_int64(st, 1);
     }
-    sqlite3_bind_text(st, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    int rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW) {
-        std::string msg = rc == SQLITE_DONE ? "ORA-02289: sequence does not exist" : sqlite3_errmsg(db);
-        sqlite3_finalize(st);
-        sqlite3_result_error(ctx, msg.c_str(), -1);
-        return;
-    }
-    std::int64_t last = sqlite3_column_int64(st, 0);
-    std::int64_t increment = sqlite3_column_int64(st, 1);
-    sqlite3_finalize(st);
     if (increment == 0) increment = 1;
 
     std::int64_t next;
     {
+        auto key = std::make_pair(databaseIdentity(ctx), name);
         std::lock_guard<std::mutex> lock(highWaterMutex());
-        auto key = std::make_pair(databaseIdentity(db), name);
         auto it = highWater().find(key);
         if (it != highWater().end() && increment > 0 && it->second > last) last = it->second;
         next = last + increment;
         highWater()[key] = next;
     }
-    if (sqlite3_prepare_v2(db, "UPDATE COB_SEQUENCE SET LAST_VALUE = ?1 WHERE NAME = ?2", -1, &st, nullptr) !=
-        SQLITE_OK) {
+    auto uso = session(ctx).sentencas.usa(db, "UPDATE COB_SEQUENCE SET LAST_VALUE = ?1 WHERE NAME = ?2");
+    if (!uso) {
         sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
         return;
     }
-    sqlite3_bind_int64(st, 1, next);
-    sqlite3_bind_text(st, 2, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    rc = sqlite3_step(st);
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) {
+    sqlite3_bind_int64(uso.get(), 1, next);
+    sqlite3_bind_text(uso.get(), 2, name.c_str(), static_cast<int>(name.size()), SQLITE_STATIC);
+    if (sqlite3_step(uso.get()) != SQLITE_DONE) {
         sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
         return;
     }
