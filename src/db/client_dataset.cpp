@@ -93,6 +93,7 @@ struct ClientDataSet::Row {
     // unchanged row's are its values, an inserted row's are all Empty.
     std::vector<Variant> original;
     RowStatus status = RowStatus::Unmodified;
+    bool pending = false;  // listed in Impl::pending
 
     const Variant& originalValue(std::size_t i) const {
         static const Variant empty;
@@ -136,10 +137,17 @@ struct ClientDataSet::Impl {
     // Field positions by the name as callers spell it.
     mutable std::unordered_map<std::string, int> fieldPositions;
 
-    void markPending(std::uint64_t id) {
-        if (std::find(pending.begin(), pending.end(), id) == pending.end()) pending.push_back(id);
+    void markPending(Row& r) {
+        if (r.pending) return;
+        r.pending = true;
+        pending.push_back(r.id);
     }
-    void unmarkPending(std::uint64_t id) { std::erase(pending, id); }
+    void unmarkPending(Row& r) {
+        if (!r.pending) return;
+        r.pending = false;
+        if (!pending.empty() && pending.back() == r.id) pending.pop_back();
+        else std::erase(pending, r.id);
+    }
     // The row's position, looked for first where changes usually are: the
     // cursor and the end.
     std::optional<std::size_t> positionOf(std::uint64_t id) const {
@@ -150,8 +158,23 @@ struct ClientDataSet::Impl {
     }
     void resetPending() {
         pending.clear();
-        for (const Row& r : rows)
-            if (r.status != RowStatus::Unmodified) pending.push_back(r.id);
+        for (Row& r : rows) {
+            r.pending = r.status != RowStatus::Unmodified;
+            if (r.pending) pending.push_back(r.id);
+        }
+    }
+    // Where each pending row is: one pass over the rows when there are many.
+    std::unordered_map<std::uint64_t, std::size_t> pendingPositions() const {
+        std::unordered_map<std::uint64_t, std::size_t> at;
+        if (pending.size() <= 8) {
+            for (std::uint64_t id : pending)
+                if (auto p = positionOf(id)) at.emplace(id, *p);
+            return at;
+        }
+        at.reserve(pending.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].pending) at.emplace(rows[i].id, i);
+        return at;
     }
 };
 
@@ -493,7 +516,7 @@ void ClientDataSet::Append() {
     r.id = impl_->nextId++;
     r.values.assign(fields_.size(), Variant());
     r.status = RowStatus::Inserted;
-    impl_->markPending(r.id);
+    impl_->markPending(r);
     impl_->rows.push_back(std::move(r));
     state_ = DataSetState::Insert;
     modified_ = false;
@@ -510,7 +533,7 @@ void ClientDataSet::Insert() {
     r.id = impl_->nextId++;
     r.values.assign(fields_.size(), Variant());
     r.status = RowStatus::Inserted;
-    impl_->markPending(r.id);
+    impl_->markPending(r);
     std::size_t at = impl_->cur.value_or(impl_->rows.size());
     impl_->rows.insert(impl_->rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(r));
     state_ = DataSetState::Insert;
@@ -546,9 +569,9 @@ void ClientDataSet::Post() {
                       r.values[i].isNullOrEmpty() != r.originalValue(i).isNullOrEmpty();
         r.status = changed ? RowStatus::Modified : RowStatus::Unmodified;
         if (changed) {
-            impl_->markPending(r.id);
+            impl_->markPending(r);
         } else {
-            impl_->unmarkPending(r.id);
+            impl_->unmarkPending(r);
             r.dropOriginal();
         }
     }
@@ -574,7 +597,7 @@ void ClientDataSet::Cancel() {
     requireActive();
     if (state_ == DataSetState::Insert) {
         std::size_t at = *impl_->cur;
-        impl_->unmarkPending(impl_->rows[at].id);
+        impl_->unmarkPending(impl_->rows[at]);
         impl_->rows.erase(impl_->rows.begin() + static_cast<std::ptrdiff_t>(at));
         state_ = DataSetState::Browse;
         modified_ = false;
@@ -607,7 +630,7 @@ void ClientDataSet::Delete() {
     std::size_t at = *impl_->cur;
     Row r = std::move(impl_->rows[at]);
     impl_->rows.erase(impl_->rows.begin() + static_cast<std::ptrdiff_t>(at));
-    impl_->unmarkPending(r.id);
+    impl_->unmarkPending(r);
     if (r.status != RowStatus::Inserted) impl_->deleted.push_back({std::move(r), at});
     impl_->cur.reset();
     notify({ChangeKind::RowRemoved, at});
@@ -780,6 +803,7 @@ int ClientDataSet::ApplyUpdates(int maxErrors) {
         return true;
     };
 
+    const auto pendingAt = impl_->pendingPositions();
     try {
         bool go = true;
         // Deletions first: a key deleted and added again must not collide.
@@ -787,8 +811,7 @@ int ClientDataSet::ApplyUpdates(int maxErrors) {
             if (go) go = attempt(d.row, UpdateKind::Delete, true);
         // Then the inserted and modified rows, in the dataset's order.
         std::vector<std::size_t> positions;
-        for (std::uint64_t id : impl_->pending)
-            if (auto at = impl_->positionOf(id)) positions.push_back(*at);
+        for (const auto& [id, at] : pendingAt) positions.push_back(at);
         std::sort(positions.begin(), positions.end());
         for (std::size_t at : positions) {
             if (!go) break;
@@ -818,10 +841,15 @@ int ClientDataSet::ApplyUpdates(int maxErrors) {
         }
     }
 
+    // Rows move only when a cancelled change takes one out or puts one back.
+    bool moved = false;
     auto findRow = [&](std::uint64_t id) -> Row* {
+        if (!moved)
+            if (const auto it = pendingAt.find(id); it != pendingAt.end()) return &impl_->rows[it->second];
         const auto at = impl_->positionOf(id);
         return at ? &impl_->rows[*at] : nullptr;
     };
+    std::size_t applied = 0;
     for (Outcome& o : outcomes) {
         if (o.ok) {
             if (tooMany && ownTransaction) continue;  // rolled back: still pending
@@ -832,7 +860,8 @@ int ClientDataSet::ApplyUpdates(int maxErrors) {
                     if (v.isEmpty()) v = Variant::null();
                 r->dropOriginal();
                 r->status = RowStatus::Unmodified;
-                impl_->unmarkPending(o.id);
+                r->pending = false;
+                ++applied;
             }
             continue;
         }
@@ -845,13 +874,15 @@ int ClientDataSet::ApplyUpdates(int maxErrors) {
                     Row back = std::move(it->row);
                     impl_->deleted.erase(it);
                     if (impl_->cur && *impl_->cur >= at) ++*impl_->cur;
-                    if (back.status != RowStatus::Unmodified) impl_->markPending(back.id);
+                    if (back.status != RowStatus::Unmodified) impl_->markPending(back);
+                    moved = true;
                     impl_->rows.insert(impl_->rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(back));
                 }
             } else if (Row* r = findRow(o.id)) {
-                impl_->unmarkPending(o.id);
+                impl_->unmarkPending(*r);
                 if (r->status == RowStatus::Inserted) {
                     std::size_t at = static_cast<std::size_t>(r - impl_->rows.data());
+                    moved = true;
                     impl_->rows.erase(impl_->rows.begin() + static_cast<std::ptrdiff_t>(at));
                     if (impl_->cur && *impl_->cur == at) impl_->cur.reset();
                     else if (impl_->cur && *impl_->cur > at) --*impl_->cur;
@@ -869,6 +900,17 @@ int ClientDataSet::ApplyUpdates(int maxErrors) {
                         r->values[i] = convertTo(fields_[i].type, o.error.newValues[i]);
                     }
         }
+    }
+    // The applied rows leave the list in one pass.
+    if (applied > 0) {
+        std::erase_if(impl_->pending, [&](std::uint64_t id) {
+            const auto it = pendingAt.find(id);
+            if (it == pendingAt.end() || moved) {
+                const auto at = impl_->positionOf(id);
+                return !at || !impl_->rows[*at].pending;
+            }
+            return !impl_->rows[it->second].pending;
+        });
     }
     if (!impl_->cur || *impl_->cur >= impl_->rows.size() || !passes(*impl_->cur)) {
         std::optional<std::size_t> found;
