@@ -105,7 +105,9 @@ TEST_F(Lookups, AnyStoredNossoNumeroIsKeptAndFoundByItsDigits) {
         q.param("K").setInteger(++chave);
         q.param("N").setText(guardado);
         ASSERT_NO_THROW(q.execSql()) << guardado;
-        if (procurado) EXPECT_EQ(s().LocalizaSequencialTitulo(237, 0, procurado, 0), chave) << guardado;
+        if (procurado) {
+            EXPECT_EQ(s().LocalizaSequencialTitulo(237, 0, procurado, 0), chave) << guardado;
+        }
     }
     exec("UPDATE ZELTA_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = 'nenhum' WHERE SEQUENCIAL_TITULO_RECEBER > 90");
     EXPECT_EQ(s().LocalizaSequencialTitulo(237, 0, "1234", 0), 0);
