@@ -1,6 +1,8 @@
 #include "remessa/record_engine.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "core/errors.h"
@@ -206,8 +208,32 @@ void escreveCampo(const Campo& campo, const Contexto& c, std::string& saida) {
 // numbers padded with zeros on the left, texts with spaces on the right).
 // A control character from a host column (a line break or a tab in a name)
 // would split the record or move the bank's columns: it is written as a space.
+// Whether every byte is a printable ASCII character (0x20 to 0x7E): eight at a time.
+bool imprimivelAscii(const char* p, std::size_t n) {
+    constexpr std::uint64_t uns = 0x0101010101010101ull, altos = 0x8080808080808080ull;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t x;
+        std::memcpy(&x, p, 8);
+        const std::uint64_t del = x ^ (0x7F * uns);
+        if ((x & altos) | ((x - 0x20 * uns) & ~x & altos) | ((del - uns) & ~del & altos)) return false;
+    }
+    for (; n > 0; ++p, --n)
+        if (static_cast<unsigned char>(*p) < 0x20 || static_cast<unsigned char>(*p) >= 0x7F) return false;
+    return true;
+}
+
 void ajustaLargura(const Campo& campo, std::string& saida, std::size_t inicio) {
     const std::size_t largura = static_cast<std::size_t>(campo.tamanho());
+    if (imprimivelAscii(saida.data() + inicio, saida.size() - inicio)) {
+        const std::size_t n = saida.size() - inicio;
+        if (n > largura)
+            saida.resize(inicio + largura);
+        else if (n < largura && campo.tipo == '9')
+            saida.insert(inicio, largura - n, '0');
+        else if (n < largura)
+            saida.append(largura - n, ' ');
+        return;
+    }
     std::size_t caracteres = 0, corte = std::string::npos;
     for (std::size_t i = inicio; i < saida.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(saida[i]);
