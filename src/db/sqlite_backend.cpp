@@ -21,6 +21,10 @@ std::vector<std::function<void(sqlite3*)>>& registry() {
     static std::vector<std::function<void(sqlite3*)>> r;
     return r;
 }
+std::vector<std::function<void(sqlite3*)>>& finalizers() {
+    static std::vector<std::function<void(sqlite3*)>> f;
+    return f;
+}
 
 std::vector<std::function<void(sqlite3*)>>& keepers() {
     static std::vector<std::function<void(sqlite3*)>> k;
@@ -100,6 +104,11 @@ void addSqliteInitializer(std::function<void(sqlite3*)> init) {
 void addSqliteTransactionKeeper(std::function<void(sqlite3*)> keeper) {
     std::lock_guard<std::mutex> lock(registryMutex());
     keepers().push_back(std::move(keeper));
+}
+
+void addSqliteFinalizer(std::function<void(sqlite3*)> fini) {
+    std::lock_guard<std::mutex> lock(registryMutex());
+    finalizers().push_back(std::move(fini));
 }
 
 sqlite3* sqliteHandle(Connection& c) { return c.backend().handle(); }
@@ -312,6 +321,13 @@ Backend::~Backend() {
     } catch (...) {
     }
     if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    std::vector<std::function<void(sqlite3*)>> finis;
+    {
+        std::lock_guard<std::mutex> lock(registryMutex());
+        finis = finalizers();
+    }
+    if (db_)
+        for (auto& fini : finis) fini(db_);
     sqlite3_close_v2(db_);
 }
 

@@ -323,13 +323,10 @@ CREATE TABLE ZELTA_FIN__TITULO_RECEBER (
 );
 CREATE INDEX ZELTA_FIN__TITULO_RECEBER_BANCO ON ZELTA_FIN__TITULO_RECEBER (CODIGO_BANCO);
 CREATE INDEX ZELTA_FIN__TITULO_RECEBER_NOSSO ON ZELTA_FIN__TITULO_RECEBER (NUMERO_TITULO_BANCO);
--- The return import finds a title by the digits of its nosso número read as a
--- number, in two spellings of the same rule. These indexes hold exactly the
--- expressions those statements become here, so the search is a lookup and not
--- a pass over every title. They call the database layer's Oracle functions:
--- a client without them reads this table but cannot write it (see README).
-CREATE INDEX ZELTA_FIN__TITULO_RECEBER_DIGITOS_CONTA ON ZELTA_FIN__TITULO_RECEBER (ora_to_number(ora_replace(ora_translate(NUMERO_TITULO_BANCO, ora_translate(NUMERO_TITULO_BANCO, '1234567890', ' '), ' '), ' ', NULL)));
-CREATE INDEX ZELTA_FIN__TITULO_RECEBER_DIGITOS_BANCO ON ZELTA_FIN__TITULO_RECEBER (ora_to_number(ora_replace(ora_translate(NUMERO_TITULO_BANCO, ora_translate(NUMERO_TITULO_BANCO, '0123456789', ' '), ' '), ' ', NULL)));
+-- Two more indexes of this table, on the digits of the nosso número, call the
+-- database layer's functions: host_database.cpp creates them (and creates them
+-- again, at the next connection, when a client without those functions dropped
+-- them to write this table; see README).
 
 -- Boleto messages printed for a title.
 CREATE TABLE ZELTA_FIN__TITULO_RECEBER_BOLETO (

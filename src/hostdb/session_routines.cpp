@@ -27,6 +27,8 @@ struct Session {
     std::map<std::string, std::int64_t> drawnInTransaction;
     sqlite3* sequenceDb = nullptr;  // the connection of the draws outside a write lock
     ~Session() { sqlite3_close_v2(sequenceDb); }
+    std::string identity;                         // of the database, read once
+    Sentencas sentencas;
 };
 
 // The session of each connection, for the transaction keeper.
@@ -97,13 +99,12 @@ void setUsuario(sqlite3_context* ctx, int, sqlite3_value** argv) {
 std::string sessionUser(sqlite3_context* ctx) {
     if (!session(ctx).usuario.empty()) return session(ctx).usuario;
     sqlite3* db = sqlite3_context_db_handle(ctx);
-    sqlite3_stmt* st = nullptr;
     std::string user;
-    if (sqlite3_prepare_v2(db, "SELECT ora_user()", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
-        const unsigned char* t = sqlite3_column_text(st, 0);
+    auto uso = session(ctx).sentencas.usa(db, "SELECT ora_user()");
+    if (uso && sqlite3_step(uso.get()) == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(uso.get(), 0);
         if (t) user = upperTrimmed(reinterpret_cast<const char*>(t));
     }
-    sqlite3_finalize(st);
     return user;
 }
 
@@ -113,17 +114,18 @@ void getUsuario(sqlite3_context* ctx, int, sqlite3_value**) {
 }
 
 // The flag of the session's user, else of the default row '*', else 0.
-void permissionFlag(sqlite3_context* ctx, const char* column) {
+#define COB_PERMISSION_FLAG(column)                                               \
+    "SELECT " column " FROM ZELTA__PERMISSAO_USUARIO WHERE USUARIO IN (?1, '*')" \
+    " ORDER BY CASE USUARIO WHEN '*' THEN 1 ELSE 0 END LIMIT 1"
+void permissionFlag(sqlite3_context* ctx, const char* sql) {
     sqlite3* db = sqlite3_context_db_handle(ctx);
-    std::string sql = std::string("SELECT ") + column +
-                      " FROM ZELTA__PERMISSAO_USUARIO WHERE USUARIO IN (?1, '*')"
-                      " ORDER BY CASE USUARIO WHEN '*' THEN 1 ELSE 0 END LIMIT 1";
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+    const std::string u = sessionUser(ctx);
+    auto uso = session(ctx).sentencas.usa(db, sql);
+    if (!uso) {
         sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
         return;
     }
-    const std::string u = sessionUser(ctx);
+    sqlite3_stmt* st = uso.get();
     sqlite3_bind_text(st, 1, u.c_str(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW)
@@ -132,12 +134,12 @@ void permissionFlag(sqlite3_context* ctx, const char* column) {
         sqlite3_result_int(ctx, 0);
     else
         sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
-    sqlite3_finalize(st);
 }
 
-void getNoInsert(sqlite3_context* ctx, int, sqlite3_value**) { permissionFlag(ctx, "NO_INSERT"); }
-void getNoUpdate(sqlite3_context* ctx, int, sqlite3_value**) { permissionFlag(ctx, "NO_UPDATE"); }
-void getNoDelete(sqlite3_context* ctx, int, sqlite3_value**) { permissionFlag(ctx, "NO_DELETE"); }
+void getNoInsert(sqlite3_context* ctx, int, sqlite3_value**) { permissionFlag(ctx, COB_PERMISSION_FLAG("NO_INSERT")); }
+void getNoUpdate(sqlite3_context* ctx, int, sqlite3_value**) { permissionFlag(ctx, COB_PERMISSION_FLAG("NO_UPDATE")); }
+void getNoDelete(sqlite3_context* ctx, int, sqlite3_value**) { permissionFlag(ctx, COB_PERMISSION_FLAG("NO_DELETE")); }
+#undef COB_PERMISSION_FLAG
 
 // --- role --------------------------------------------------------------------
 
@@ -204,16 +206,19 @@ std::map<std::pair<std::string, std::string>, std::int64_t>& highWater() {
 
 // The file and the identity drawn at creation: a database created again at
 // the same path starts its sequences afresh.
-std::string databaseIdentity(sqlite3* db) {
+// A connection keeps to one file: its identity is read once per session.
+const std::string& databaseIdentity(sqlite3_context* ctx) {
+    std::string& id = session(ctx).identity;
+    if (!id.empty()) return id;
+    sqlite3* db = sqlite3_context_db_handle(ctx);
     const char* f = sqlite3_db_filename(db, "main");
-    std::string id = f && *f ? f : "memory:" + std::to_string(reinterpret_cast<std::uintptr_t>(db));
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT ID FROM COB_DATABASE", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW) {
-        const unsigned char* t = sqlite3_column_text(st, 0);
-        if (t) id += "#" + std::string(reinterpret_cast<const char*>(t));
+    std::string nova = f && *f ? f : "memory:" + std::to_string(reinterpret_cast<std::uintptr_t>(db));
+    auto uso = session(ctx).sentencas.usa(db, "SELECT ID FROM COB_DATABASE");
+    if (uso && sqlite3_step(uso.get()) == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(uso.get(), 0);
+        if (t) nova += "#" + std::string(reinterpret_cast<const char*>(t));
     }
-    sqlite3_finalize(st);
+    id = std::move(nova);
     return id;
 }
 
@@ -231,7 +236,7 @@ Draw drawFailure(sqlite3* db, int code, std::string message = {}) {
 }
 
 // Reads and advances the sequence on `db`, which holds the write lock.
-Draw drawOn(sqlite3* db, const std::string& name) {
+Draw drawOn(sqlite3* db, const std::string& identity, const std::string& name) {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT LAST_VALUE, INCREMENT_BY FROM COB_SEQUENCE WHERE NAME = ?1", -1, &st,
                                 nullptr);
@@ -249,7 +254,7 @@ Draw drawOn(sqlite3* db, const std::string& name) {
     sqlite3_finalize(st);
     if (increment == 0) increment = 1;
 
-    const auto key = std::make_pair(databaseIdentity(db), name);
+    const auto key = std::make_pair(identity, name);
     {
         std::lock_guard<std::mutex> lock(highWaterMutex());
         auto it = highWater().find(key);
@@ -298,13 +303,13 @@ sqlite3* sequenceConnection(Session& s, sqlite3* db, const char* file, Draw& fai
     return side;
 }
 
-Draw drawAlone(Session& s, sqlite3* db, const char* file, const std::string& name) {
+Draw drawAlone(Session& s, sqlite3* db, const char* file, const std::string& identity, const std::string& name) {
     Draw failure;
     sqlite3* side = sequenceConnection(s, db, file, failure);
     if (!side) return failure;
     int rc = sqlite3_exec(side, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return drawFailure(side, rc);
-    Draw d = drawOn(side, name);
+    Draw d = drawOn(side, identity, name);
     if (d.code == SQLITE_OK) {
         rc = sqlite3_exec(side, "COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) d = drawFailure(side, rc);
@@ -322,10 +327,10 @@ void nextval(sqlite3_context* ctx, int, sqlite3_value** argv) {
     Draw d;
     if (holdsLock || !file || !*file) {
         // Holding the lock (or a private in-memory database): nobody else can draw now.
-        d = drawOn(db, name);
+        d = drawOn(db, databaseIdentity(ctx), name);
         if (d.code == SQLITE_OK && !sqlite3_get_autocommit(db)) s.drawnInTransaction[name] = d.value;
     } else {
-        d = drawAlone(s, db, file, name);
+        d = drawAlone(s, db, file, databaseIdentity(ctx), name);
     }
     if (d.code != SQLITE_OK) {
         sqlite3_result_error(ctx, d.message.c_str(), -1);

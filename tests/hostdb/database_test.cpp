@@ -9,6 +9,7 @@
 
 #include "core/errors.h"
 #include "core/settings.h"
+#include "db/connection.h"
 #include "hostdb/host_database.h"
 #include "sqlite_fixture.h"
 
@@ -84,6 +85,43 @@ TEST(HostDatabase, DemoDataDescribesARealisticHost) {
     EXPECT_EQ(db.value("SELECT CALCULO_MORA FROM ZELTA__CONFIG_ZELTA"), "METODO_C");
     // A new key never collides with a demo key.
     EXPECT_EQ(db.value("SELECT cob_nextval('ZELTA_FIN.SQ_RECEB_TITULO')"), "2");
+}
+
+TEST(HostDatabase, DigitIndexesComeBackAfterAClientWithoutTheFunctionsDroppedThem) {
+    TempDir dir;
+    const std::string path = dir.file("host.db");
+    createHostDatabase(path, true, false, kRolePassword);
+    const std::string indices =
+        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'ZELTA_FIN__TITULO_RECEBER_DIGITOS%'";
+    const std::string titulo =
+        "INSERT INTO ZELTA_FIN__TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO_BANCO, VALOR) "
+        "VALUES (900, '12-34', 1)";
+    {
+        // A plain SQLite client: it reads the titles, but writes them only
+        // once it has dropped the indexes that call functions it lacks.
+        sqlite3* cru = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &cru, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_NE(sqlite3_exec(cru, titulo.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(cru,
+                               "DROP INDEX ZELTA_FIN__TITULO_RECEBER_DIGITOS_CONTA; "
+                               "DROP INDEX ZELTA_FIN__TITULO_RECEBER_DIGITOS_BANCO",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(cru, titulo.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(cru);
+    }
+    {
+        Db db(path);
+        EXPECT_EQ(db.value(indices), "0");
+    }
+    cob::db::Connection c;
+    install();
+    c.setParam("SERVER NAME", "sqlite:" + path);
+    c.open();
+    cob::db::Query q(c);
+    q.setSql(indices);
+    q.open();
+    EXPECT_EQ(q.field(0).toInt(), 2);
 }
 
 TEST(HostDatabase, RefusesToOverwriteUnlessAsked) {
