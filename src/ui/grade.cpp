@@ -164,6 +164,8 @@ void CabecalhoBandas::paintSection(QPainter* painter, const QRect& rect, int log
 
 Grade::Grade(QWidget* parent) : QTableView(parent) {
     setHorizontalHeader(new CabecalhoBandas(this));
+    // A header of our own starts unclickable, unlike the view's: the dialogs sort on its clicks.
+    horizontalHeader()->setSectionsClickable(true);
     verticalHeader()->setVisible(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
