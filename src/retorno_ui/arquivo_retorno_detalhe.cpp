@@ -393,6 +393,16 @@ bool TF_ArquivoRetornoDetalhe::importaComRotina() {
     }
 }
 
+void TF_ArquivoRetornoDetalhe::gravaNomeArquivo() {
+    // The register lists the return under the file it holds from the import
+    // on, not only once a processing run has started.
+    auto& reg = registro_.Main_CDS();
+    if (ArquivoImportado.empty() || !reg.Active() || reg.IsEmpty()) return;
+    editaSeNecessario(reg);
+    reg.setValue("NOME_ARQUIVO", ArquivoImportado);
+    postaRegistroSeEditando();
+}
+
 void TF_ArquivoRetornoDetalhe::mensagemImportacaoConcluida() {
     ExibeMensagem("Processo de Importação de títulos do Arquivo concluído!", retorno::TtipoMensagem::informacao);
 }
@@ -551,7 +561,10 @@ void TF_ArquivoRetornoDetalhe::B_ImportarArquivoClick() {
                     }
                     return importaComRotina();
                 });
-                if (importacao.concluida()) mensagemImportacaoConcluida();
+                if (importacao.concluida()) {
+                    gravaNomeArquivo();
+                    mensagemImportacaoConcluida();
+                }
             }
         }
     } catch (...) {

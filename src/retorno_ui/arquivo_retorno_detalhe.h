@@ -259,6 +259,7 @@ private:
     // when the importer cannot be called (its message shown).
     bool importaComRotina();
     void mensagemImportacaoConcluida();
+    void gravaNomeArquivo();
     void postaRegistroSeEditando();
     void reabreRetorno();
     void abreBanco();
