@@ -192,7 +192,9 @@ void CabecalhoBandas::paintSection(QPainter* painter, const QRect& rect, int log
     }
     const int esquerda = sectionViewportPosition(primeiro);
     const int direita = sectionViewportPosition(ultimo) + sectionSize(ultimo);
-    const QRect faixa(esquerda, rect.top(), direita - esquerda, meio);
+    // A band wider than the grid keeps its caption where it can be read.
+    const QRect faixa =
+        QRect(esquerda, rect.top(), direita - esquerda, meio).intersected(QRect(0, rect.top(), viewport()->width(), meio));
     painter->save();
     painter->setClipRect(cima);
     painter->fillRect(cima, QColor(0xD4, 0xD0, 0xC8));

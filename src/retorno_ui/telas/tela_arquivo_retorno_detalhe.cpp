@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -60,6 +61,9 @@ class DelegadoSemSelecao : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        // The view has painted the row as selected already: cover it.
+        const QVariant fundo = index.data(Qt::BackgroundRole);
+        painter->fillRect(option.rect, fundo.canConvert<QColor>() ? fundo.value<QColor>() : option.palette.base().color());
         QStyleOptionViewItem o(option);
         o.state &= ~QStyle::State_Selected;
         o.state &= ~QStyle::State_HasFocus;
@@ -299,6 +303,11 @@ TelaArquivoRetornoDetalhe::TelaArquivoRetornoDetalhe(db::Connection& conexao, Ui
     B_ProcessarRetorno = adicionaBotao("B_ProcessarRetorno", "&Processar\nRetorno", "Processar o retorno",
                                        QStyle::SP_DialogApplyButton);
     B_Log = adicionaBotao("B_Log", "&Log", "Log do processamento do retorno", QStyle::SP_FileDialogInfoView);
+    // Sair stays the last button of the bar.
+    if (auto* barra = qobject_cast<QHBoxLayout*>(ToolBar1->layout())) {
+        barra->removeWidget(B_Sair);
+        barra->insertWidget(barra->count() - 1, B_Sair);
+    }
     for (auto* b : {B_ImportarArquivo, B_ProcessarRetorno}) b->setFixedSize(80, 48);
     B_Log->setFixedSize(70, 48);
     B_ProcessarRetorno->setEnabled(false);
