@@ -218,8 +218,7 @@ TelaLogRetorno::TelaLogRetorno(Ui& ui, TF_ArquivoRetornoDetalhe& detalhe, QWidge
     corpoLayout()->addWidget(grdErros, 2);
 
     auto& log = detalhe_.log();
-    grdItens->liga(log.cdsLogItem(),
-                   {{"SEQUENCIAL_TITULO_RECEBER", QString::fromUtf8("Chave Título"), -1, kDireita},
+    std::vector<ui::ColunaGrade> itens = {{"SEQUENCIAL_TITULO_RECEBER", QString::fromUtf8("Chave Título"), -1, kDireita},
                     {"CODIGO_OCORRENCIA", QString::fromUtf8("Ocorrência"), -1, kDireita},
                     {"DESCRICAO_OCORRENCIA", QString::fromUtf8("Descrição da Ocorrência")},
                     {"DATA_VENCIMENTO", "Vencimento"},
@@ -230,11 +229,9 @@ TelaLogRetorno::TelaLogRetorno(Ui& ui, TF_ArquivoRetornoDetalhe& detalhe, QWidge
                     {"DESCONTO", "Desconto", -1, kDireita},
                     {"LIQUIDADO", "Liquidado", -1, Qt::AlignCenter},
                     {"MOTIVO", "Motivo"},
-                    {"CARTEIRA_BANCO", "Carteira Banco"}});
-    for (int c : {5, 6, 7, 8}) {
-        auto& col = const_cast<ui::ColunaGrade&>(grdItens->modelo()->colunas()[static_cast<std::size_t>(c)]);
-        col.formato = kMoeda;
-    }
+                    {"CARTEIRA_BANCO", "Carteira Banco"}};
+    for (std::size_t c : {5u, 6u, 7u, 8u}) itens[c].formato = kMoeda;
+    grdItens->liga(log.cdsLogItem(), itens);
     grdErros->liga(log.cdsErros(), {{"LINHA", "Linha", -1, kDireita}, {"MENSAGEM", "Mensagem de Erro"}});
     for (auto* g : {grdItens, grdErros}) {
         g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

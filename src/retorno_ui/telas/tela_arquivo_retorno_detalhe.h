@@ -97,7 +97,7 @@ public:
     QStackedWidget* pilha;
     ui::Grade* DtvRetorno;
     QLabel* lblTotais;
-    QProgressBar* pbImportacao;
+    QProgressBar* pbImportacao = nullptr;
     QPushButton* B_Corrige;
     QPushButton* B_Detalhes;
     QPushButton* B_Excluir;
@@ -115,7 +115,7 @@ public:
     QPushButton* B_InverterSelecaoPlugBoleto;
     QLabel* lblSituacaoPlugBoleto;
     QLabel* LBL_SituacaoProcessamento;
-    QProgressBar* pbPlugBoleto;
+    QProgressBar* pbPlugBoleto = nullptr;
     // "Erros do Retorno".
     ui::Grade* grdErros;
 
