@@ -145,7 +145,12 @@ void BM_ImportaRetorno(benchmark::State& state) {
         bench::zeraPicoMemoria();
         state.ResumeTiming();
 
-        retorno::ImportaRetorno(*layout, *ctx);
+        {
+            // As every caller of the library imports: one transaction for the whole file.
+            db::Transaction t(c);
+            retorno::ImportaRetorno(*layout, *ctx);
+            t.commit();
+        }
 
         state.PauseTiming();
         pico = std::max(pico, bench::picoMemoriaMB());
