@@ -53,12 +53,14 @@ std::map<int, PerfilBanco> tabela() {
         {.codigo = 399, .nossoNumeroImpresso = "ZELTA_FIN.PKG_REMESSA.NUMERO_TITULO_HSBC(T.NUMERO_TITULO_BANCO)"},
         {.codigo = 409,
          .nossoNumeroImpresso = "ZELTA_FIN.PKG_REMESSA.NUMERO_TITULO_UNIBANCO(NVL(T.NUMERO_TITULO_BANCO,'0'))"},
-        {.codigo = 422, .nossoNumeroImpresso = "ZELTA_FIN.PKG_REMESSA.NUMERO_TITULO_SAFRA(NVL(T.NUMERO_TITULO_BANCO,'0'))"},
+        {.codigo = 422,
+         .nossoNumeroImpresso = "ZELTA_FIN.PKG_REMESSA.NUMERO_TITULO_SAFRA(NVL(T.NUMERO_TITULO_BANCO,'0'))"},
         {.codigo = 453,
          .nossoNumeroImpresso = "ZELTA_FIN.PKG_REMESSA.NUMERO_TITULO_RURAL(CC.IDENTIFICACAO_EMPRESA_COBRANCA, "
                                 "NVL(SUBSTR(T.NUMERO_TITULO_BANCO, LENGTH(T.NUMERO_TITULO_BANCO) - 6, 7),'0'))"},
         {.codigo = 633, .nossoNumeroImpresso = kBradescoRemessa},
-        {.codigo = 637, .nossoNumeroImpresso = "ZELTA_FIN.PKG_REMESSA.NUMERO_TITULO_HSBC(NVL(T.NUMERO_TITULO_BANCO,'0'))"},
+        {.codigo = 637,
+         .nossoNumeroImpresso = "ZELTA_FIN.PKG_REMESSA.NUMERO_TITULO_HSBC(NVL(T.NUMERO_TITULO_BANCO,'0'))"},
         {.codigo = 653, .nossoNumeroImpresso = "NVL(LPAD(" + kBradescoRemessa + ",12,' '),' ')"},
         {.codigo = 707,
          .nossoNumeroImpresso = "ZELTA_FIN.PKG_REMESSA.NUMERO_TITULO_BRADESCO(CA.VARIACAO, T.NUMERO_TITULO_BANCO)"},
@@ -71,7 +73,8 @@ std::map<int, PerfilBanco> tabela() {
          .plugBoletoNumeroGuardado = true},
     };
     std::map<int, PerfilBanco> t;
-    for (const auto& p : perfis) t.emplace(p.codigo, p);
+    for (const auto& p : perfis)
+        t.emplace(p.codigo, p);
     return t;
 }
 

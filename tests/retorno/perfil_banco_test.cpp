@@ -17,7 +17,7 @@ TEST(PerfilBanco, BanksSetApartByTheirProfileAndTheDefaultsForAnyOther) {
         {748, true, true, false, false, false, true, "FEBRABAN240", 24, 0},
         {104, false, false, false, false, true, true, "SIGCB240", 24, 0},
         {237, false, false, false, false, false, true, "FEBRABAN240", 24, 0},
-        {999, false, false, false, false, false, false, "FEBRABAN240", 24, 0},  // no entry
+        {999, false, false, false, false, false, false, "FEBRABAN240", 24, 0},    // no entry
         {341.5, false, false, false, false, false, false, "FEBRABAN240", 24, 0},  // no bank's code
         {-341, false, false, false, false, false, false, "FEBRABAN240", 24, 0},
     };
