@@ -11,6 +11,7 @@
 #include "data/session_helpers.h"
 #include "db/client_dataset.h"
 #include "db/connection.h"
+#include "retorno/perfil_banco.h"
 #include "retorno/registro_retorno.h"
 #include "retorno_ui/arquivo_retorno.h"
 #include "retorno_ui/arquivo_retorno_detalhe.h"
@@ -74,7 +75,7 @@ void TF_ArquivoRetornoDetalhe::notificaMudanca() {
 CorLinhaRetorno TF_ArquivoRetornoDetalhe::corLinha(std::size_t linha, bool selecionada) {
     const auto& ds = cdsRetorno();
     CorLinhaRetorno cor;
-    if (processou == 0 && codigoBancoRetorno() == 341 &&
+    if (processou == 0 && retorno::PerfilDoBanco(codigoBancoRetorno()).corrigeTituloNaoRegistrado &&
         textoCelula(valorLinha(ds, linha, "CODIGO_OCORRENCIA")) == "16")
         cor.texto = CorTextoLinha::Vermelho;
     if (textoCelula(valorLinha(ds, linha, "EXCLUIDO")) == "1") {
@@ -278,10 +279,10 @@ bool TF_ArquivoRetornoDetalhe::GravaLogAuditoria(const std::string& form, const 
     }
 }
 
-// --- the Itaú correction -----------------------------------------------------------
+// --- the correction of an unregistered title (Itaú) -----------------------------------------------------------
 
 bool TF_ArquivoRetornoDetalhe::regraCorrige() {
-    if (codigoBancoRetorno() != 341 || !temLinhaAtual()) return false;
+    if (!retorno::PerfilDoBanco(codigoBancoRetorno()).corrigeTituloNaoRegistrado || !temLinhaAtual()) return false;
     if (registro_.Main_CDS().asFloat("PROCESSADO") > 0) return false;
     auto& ds = cdsRetorno();
     return textoCelula(ds.value("CODIGO_OCORRENCIA")) == "16" &&
