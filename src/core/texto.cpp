@@ -210,4 +210,18 @@ void SeparaTexto(char separator, std::string_view text, std::vector<std::string>
     if (!text.empty()) list.emplace_back(text);
 }
 
+std::string SubstituiTexto(const std::string& texto, const std::string& padrao, const std::string& substituto) {
+    if (padrao.empty()) return texto;
+    std::string out;
+    out.reserve(texto.size());
+    std::size_t from = 0;
+    for (std::size_t at = texto.find(padrao); at != std::string::npos; at = texto.find(padrao, from)) {
+        out.append(texto, from, at - from);
+        out += substituto;
+        from = at + padrao.size();
+    }
+    out.append(texto, from, std::string::npos);
+    return out;
+}
+
 }  // namespace cob

@@ -141,19 +141,4 @@ void InsereClausulaIn(std::int32_t chave, const cob::Variant& valor) {
     InsereClausulaIn(scope.connection(), chave, valor);
 }
 
-std::string SubstituiTexto(const std::string& texto, const std::string& padrao,
-                           const std::string& substituto) {
-    if (padrao.empty()) return texto;
-    std::string out;
-    out.reserve(texto.size());
-    std::size_t from = 0;
-    for (std::size_t at = texto.find(padrao); at != std::string::npos; at = texto.find(padrao, from)) {
-        out.append(texto, from, at - from);
-        out += substituto;
-        from = at + padrao.size();
-    }
-    out.append(texto, from, std::string::npos);
-    return out;
-}
-
 }  // namespace cob::data

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/datetime.h"
+#include "core/texto.h"
 #include "core/variant.h"
 #include "db/connection.h"
 
@@ -49,9 +50,7 @@ void LimpaClausulaIn(std::int32_t chave);
 void InsereClausulaIn(cob::db::Connection& c, std::int32_t chave, const cob::Variant& valor);
 void InsereClausulaIn(std::int32_t chave, const cob::Variant& valor);
 
-// Replaces every occurrence of the pattern (case-sensitive, left to right,
-// never rescanning inserted text); an empty pattern changes nothing.
-std::string SubstituiTexto(const std::string& texto, const std::string& padrao,
-                           const std::string& substituto);
+// A text routine, kept under this name for the module's callers.
+using cob::SubstituiTexto;
 
 }  // namespace cob::data

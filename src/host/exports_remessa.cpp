@@ -2,6 +2,7 @@
 // generator behind the export guard.
 #include "cobranca_remessa.h"
 #include "core/ui.h"
+#include "host/consulta_host_dados.h"
 #include "host/export_guard.h"
 #include "remessa/geradores.h"
 
@@ -11,6 +12,9 @@ using Tela = cob::remessa::TF_ArquivoRemessaDetalhe;
 
 void gera(const char* layout, Tela** tela) {
     cob::host::registraChamada(layout);
+    // Programs that hold the library's code themselves reach the generators
+    // here without the load step; an access they installed stays theirs.
+    if (!cob::remessa::consultaHostInstalada()) cob::host::instalaConsultaHostDados();
     cob::host::exportGuard([&] { cob::remessa::geraRemessaPorNome(layout, tela, cob::currentUi()); });
 }
 

@@ -8,6 +8,7 @@
 #include "core/format_settings.h"
 #include "core/win1252.h"
 #include "data/global_library.h"
+#include "host/consulta_host_dados.h"
 #include "host/export_guard.h"
 #include "hostdb/host_database.h"
 #include "plugboleto/mapeamento.h"
@@ -20,6 +21,9 @@ TF_PesquisaGlobal7* F_PesquisaGlobal7 = nullptr;
 void libraryLoad() {
     // Connections to the embedded stand-in need the host's routines.
     cob::hostdb::install();
+    // Kept after LibExit: a generator run then gets a temporary instance, as
+    // every other routine of the library does.
+    instalaConsultaHostDados();
     cob::formatSettings().shortDateFormat = "dd/mm/yyyy";
     if (!cob::data::Global_Library) cob::data::Global_Library = new cob::data::TGlobal_Library();
     if (!F_PesquisaGlobal7) F_PesquisaGlobal7 = new TF_PesquisaGlobal7();

@@ -11,8 +11,7 @@
 #include "core/format_settings.h"
 #include "core/texto.h"
 #include "core/utf8.h"
-#include "data/global_library.h"
-#include "db/connection.h"
+#include "remessa/consulta_host.h"
 #include "remessa/frame.h"
 #include "remessa/geradores.h"
 
@@ -230,26 +229,21 @@ const char* const Titulo =
 
 // A database that cannot be read gives no template, and the record its blank
 // lines: the remittance is still written.
-std::string modelo(db::Connection& conexao) {
+std::string modelo(ConsultaHost& banco) {
     try {
-        db::Query q(conexao);
-        q.setSql(sql::Modelo);
-        q.open();
-        return q.eof() ? std::string() : q.field(0).toString();
+        const ResultadoConsulta r = banco.consulta(sql::Modelo, {});
+        return r.vazio() ? std::string() : r.valor(0, 0).toString();
     } catch (const DatabaseError&) {
         return {};
     }
 }
 
 // The first row of a lookup by title, or nothing when the title has none.
-std::vector<std::string> doTitulo(db::Connection& conexao, const char* texto, double chave) {
-    db::Query q(conexao);
-    q.setSql(texto);
-    q.param("SEQUENCIAL_TITULO_RECEBER").setFloat(chave);
-    q.open();
+std::vector<std::string> doTitulo(ConsultaHost& banco, const char* texto, double chave) {
+    const ResultadoConsulta r = banco.consulta(texto, {{"SEQUENCIAL_TITULO_RECEBER", chave}});
     std::vector<std::string> v;
-    if (!q.eof())
-        for (std::size_t i = 0; i < q.fields().size(); ++i) v.push_back(q.field(static_cast<int>(i)).toString());
+    if (!r.vazio())
+        for (const cob::Variant& valor : r.linhas.front()) v.push_back(valor.toString());
     return v;
 }
 
@@ -280,11 +274,10 @@ void substituiSemCaixa(std::string& texto, std::string_view marcador, const std:
 // marker is in the template, so that a template without markers needs nothing
 // of the database but itself.
 std::string textoDaMensagem(const Linha& l) {
-    data::GlobalLibraryScope escopo;
-    db::Connection& conexao = escopo.connection();
-    std::string texto = modelo(conexao);
+    ConsultaHost& banco = consultaHost();
+    std::string texto = modelo(banco);
 
-    auto porTitulo = [&](const char* consulta) { return doTitulo(conexao, consulta, l.numero("CHAVE")); };
+    auto porTitulo = [&](const char* consulta) { return doTitulo(banco, consulta, l.numero("CHAVE")); };
     if (contem(texto, "<numero nota>")) {
         const auto nota = porTitulo(sql::NotaDoTitulo);
         substitui(texto, "<numero nota>", nota.empty() ? std::string() : nota[0]);

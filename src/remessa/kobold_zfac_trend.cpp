@@ -8,8 +8,7 @@
 
 #include "core/texto.h"
 #include "core/utf8.h"
-#include "data/global_library.h"
-#include "db/connection.h"
+#include "remessa/consulta_host.h"
 #include "remessa/frame.h"
 #include "remessa/geradores.h"
 
@@ -34,13 +33,10 @@ const char* const DigitoKobold =
 std::string numeroComDigito(const Linha& l) {
     const std::string numero = l.texto("NOSSO_NUMERO");
     if (numero == "." || numero == "0") return numero;
-    data::GlobalLibraryScope escopo;
-    db::Query q(escopo.connection());
-    q.setSql(sql::DigitoKobold);
-    q.param("P_NUMERO").setText(l.texto("PREFIXO_AGENCIA") + CompletaZeros(l.texto("CONTA_CORRENTE"), 5) +
-                                l.texto("CODIGO_CARTEIRA") + numero);
-    q.open();
-    return numero + (q.eof() ? std::string() : q.field("DIGITO").toString());
+    const ResultadoConsulta r = consultaHost().consulta(
+        sql::DigitoKobold, {{"P_NUMERO", l.texto("PREFIXO_AGENCIA") + CompletaZeros(l.texto("CONTA_CORRENTE"), 5) +
+                                             l.texto("CODIGO_CARTEIRA") + numero}});
+    return numero + (r.vazio() ? std::string() : r.valor(0, "DIGITO").toString());
 }
 
 // ---------------------------------------------------------------------------

@@ -7,9 +7,7 @@
 
 #include "core/texto.h"
 #include "core/utf8.h"
-#include "data/global_library.h"
-#include "data/session_helpers.h"
-#include "db/connection.h"
+#include "remessa/consulta_host.h"
 #include "remessa/frame.h"
 #include "remessa/geradores.h"
 
@@ -171,9 +169,9 @@ using LinhasDaMensagem = std::array<std::string, kLinhasDaMensagem>;
 // The message as the user typed it, one piece per line: a line break of
 // either convention counts once, and blank lines are dropped.
 LinhasDaMensagem linhasDaMensagem(std::string texto) {
-    texto = data::SubstituiTexto(texto, "\r", "*");
-    texto = data::SubstituiTexto(texto, "\n", "*");
-    texto = data::SubstituiTexto(texto, "**", "*");
+    texto = SubstituiTexto(texto, "\r", "*");
+    texto = SubstituiTexto(texto, "\n", "*");
+    texto = SubstituiTexto(texto, "**", "*");
     std::vector<std::string> partes;
     SeparaTexto('*', texto, partes);
     LinhasDaMensagem linhas;
@@ -185,14 +183,11 @@ LinhasDaMensagem linhasDaMensagem(std::string texto) {
 // message is an extra for the payer: a database that cannot be read costs the
 // title its message record, never the remittance.
 std::optional<LinhasDaMensagem> mensagemDoTitulo(double titulo) {
+    ConsultaHost& banco = consultaHost();
     try {
-        data::GlobalLibraryScope escopo;
-        db::Query q(escopo.connection());
-        q.setSql(sql::MensagemDoTitulo);
-        q.param("SEQ_TIT").setFloat(titulo);
-        q.open();
-        if (q.eof()) return std::nullopt;
-        return linhasDaMensagem(q.field("MENSAGEM_COMPLETA").toString());
+        const ResultadoConsulta r = banco.consulta(sql::MensagemDoTitulo, {{"SEQ_TIT", titulo}});
+        if (r.vazio()) return std::nullopt;
+        return linhasDaMensagem(r.valor(0, "MENSAGEM_COMPLETA").toString());
     } catch (const std::exception&) {
         return std::nullopt;
     }

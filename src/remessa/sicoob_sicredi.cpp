@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -11,10 +12,8 @@
 #include "core/texto.h"
 #include "core/utf8.h"
 #include "core/variant.h"
-#include "data/global_library.h"
-#include "data/session_helpers.h"
-#include "db/connection.h"
 #include "remessa/cnab240.h"
+#include "remessa/consulta_host.h"
 #include "remessa/frame.h"
 #include "remessa/geradores.h"
 
@@ -521,13 +520,10 @@ const char* const sqlClienteDoTitulo =
 
 // Without a database (or without the bank's row) the message is blank.
 std::string modeloMensagem(long banco) {
+    ConsultaHost& host = consultaHost();
     try {
-        data::GlobalLibraryScope escopo;
-        db::Query q(escopo.connection());
-        q.setSql(sqlModeloMensagem);
-        q.param("CODIGO_BANCO").setInteger(banco);
-        q.open();
-        return q.eof() ? std::string() : q.field(0).toString();
+        const ResultadoConsulta r = host.consulta(sqlModeloMensagem, {{"CODIGO_BANCO", std::int64_t{banco}}});
+        return r.vazio() ? std::string() : r.valor(0, 0).toString();
     } catch (const std::exception&) {
         return {};
     }
@@ -535,14 +531,11 @@ std::string modeloMensagem(long banco) {
 
 // The first `colunas` columns of the first row for the title, "" when there is none.
 std::vector<std::string> doTitulo(const char* sql, long long titulo, int colunas) {
-    data::GlobalLibraryScope escopo;
-    db::Query q(escopo.connection());
-    q.setSql(sql);
-    q.param("SEQUENCIAL_TITULO_RECEBER").setInteger(titulo);
-    q.open();
+    const ResultadoConsulta r =
+        consultaHost().consulta(sql, {{"SEQUENCIAL_TITULO_RECEBER", static_cast<std::int64_t>(titulo)}});
     std::vector<std::string> v(static_cast<std::size_t>(colunas));
-    if (!q.eof())
-        for (int i = 0; i < colunas; ++i) v[static_cast<std::size_t>(i)] = q.field(i).toString();
+    if (!r.vazio())
+        for (std::size_t i = 0; i < v.size(); ++i) v[i] = r.valor(0, i).toString();
     return v;
 }
 
@@ -574,12 +567,12 @@ std::string preencheMensagem(const std::string& modelo, const Linha& l) {
     const bool cliente = contem(texto, "<codigo cliente>") || contem(texto, "<codigo agente>");
     if (nota || pedido || cliente) {
         const long long titulo = std::llround(l.numero("CHAVE"));
-        if (nota) texto = data::SubstituiTexto(texto, "<numero nota>", doTitulo(sqlNotaDoTitulo, titulo, 1)[0]);
-        if (pedido) texto = data::SubstituiTexto(texto, "<numero pedido>", doTitulo(sqlPedidoDoTitulo, titulo, 1)[0]);
+        if (nota) texto = SubstituiTexto(texto, "<numero nota>", doTitulo(sqlNotaDoTitulo, titulo, 1)[0]);
+        if (pedido) texto = SubstituiTexto(texto, "<numero pedido>", doTitulo(sqlPedidoDoTitulo, titulo, 1)[0]);
         if (cliente) {
             const auto v = doTitulo(sqlClienteDoTitulo, titulo, 2);
-            texto = data::SubstituiTexto(texto, "<codigo cliente>", v[0]);
-            texto = data::SubstituiTexto(texto, "<codigo agente>", v[1]);
+            texto = SubstituiTexto(texto, "<codigo cliente>", v[0]);
+            texto = SubstituiTexto(texto, "<codigo agente>", v[1]);
         }
     }
     // The row's abatement is in centavos; the payer reads reais.

@@ -213,5 +213,19 @@ TEST(SeparaTexto, SplitsTrimsAndDropsAsterisks) {
     }
 }
 
+TEST(SubstituiTexto, ReplacesEveryOccurrenceOnce) {
+    struct Case {
+        const char *text, *pattern, *replacement, *expected;
+    } cases[] = {
+        {"1.234,56", ".", "", "1234,56"},
+        {"1.234.567,89", ".", "", "1234567,89"},
+        {"aaa", "a", "aa", "aaaaaa"},  // inserted text is not rescanned
+        {"abc", "", "x", "abc"},
+        {"Abc abc", "abc", "x", "Abc x"},  // case-sensitive
+        {"", "a", "b", ""},
+    };
+    for (const Case& k : cases) EXPECT_EQ(SubstituiTexto(k.text, k.pattern, k.replacement), k.expected);
+}
+
 }  // namespace
 }  // namespace cob

@@ -14,6 +14,7 @@
 #include "data/global_library.h"
 #include "data_module/stand_in.h"
 #include "db/connection.h"
+#include "host/consulta_host_dados.h"
 #include "remessa/entrada_remessa.h"
 #include "remessa/geradores.h"
 
@@ -29,6 +30,8 @@ protected:
     void SetUp() override {
         lib.Conecta("SERVER NAME=" + db.serverName() + "\r\nDEFAULT COMPANY=1");
         cob::data::Global_Library = &lib;
+        // The generator runs here without an export, which would install it.
+        cob::host::instalaConsultaHostDados();
         executa("INSERT INTO ZELTA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, VALOR, CODIGO_CLIENTE, "
                 "CODIGO_REPRESENTANTE) VALUES (102, 100, 5501, 77)");
         executa("INSERT INTO ZELTA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA) VALUES (20, 4712)");
