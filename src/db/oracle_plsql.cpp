@@ -48,6 +48,7 @@ Steps Translator::parseBlock(const Nodes& v, std::size_t& i, std::vector<Excepti
                     Step s;
                     s.kind = Step::Kind::Assign;
                     s.sql = translateNodes(std::move(expr));
+                    s.slots = lastSlots_;
                     s.targets = {slot};
                     steps.push_back(std::move(s));
                     break;
@@ -109,6 +110,7 @@ Step Translator::parseStatement(const Nodes& v, std::size_t& i) {
             sel.insert(sel.end(), cond.begin(), cond.end());
             for (auto& n : {ident("THEN"), number(1), ident("ELSE"), number(0), ident("END")}) sel.push_back(n);
             std::string condSql = translateNodes(std::move(sel));
+            st.branchSlots.push_back(lastSlots_);
             Steps body = parseStatements(v, i, {"ELSIF", "ELSE", "END"});
             st.branches.emplace_back(condSql, std::move(body));
             if (isKw(v[i], "ELSIF")) {
@@ -118,6 +120,7 @@ Step Translator::parseStatement(const Nodes& v, std::size_t& i) {
             if (isKw(v[i], "ELSE")) {
                 ++i;
                 st.branches.emplace_back("", parseStatements(v, i, {"END"}));
+                st.branchSlots.emplace_back();
             }
             ++i;  // END
             if (i < v.size() && isKw(v[i], "IF")) ++i;
@@ -130,6 +133,7 @@ Step Translator::parseStatement(const Nodes& v, std::size_t& i) {
             unsupported("PL/SQL FOR loop other than FOR r IN (SELECT ...) LOOP: " + excerpt(v, i, i + 5));
         st.kind = Step::Kind::ForLoop;
         st.sql = translateNodes(v[i + 3].kids);
+        st.slots = lastSlots_;
         loops_.push_back({v[i + 1].t.up, {}});
         i += 5;
         st.body = parseStatements(v, i, {"END"});
@@ -148,6 +152,7 @@ Step Translator::parseStatement(const Nodes& v, std::size_t& i) {
         Nodes sel{ident("SELECT")};
         sel.insert(sel.end(), stmt.begin() + 2, stmt.end());
         st.sql = translateNodes(std::move(sel));
+        st.slots = lastSlots_;
         return st;
     }
     if (isKw(stmt[0], "SELECT")) {
@@ -163,10 +168,12 @@ Step Translator::parseStatement(const Nodes& v, std::size_t& i) {
         sel.insert(sel.end(), stmt.begin() + static_cast<long>(from), stmt.end());
         st.kind = Step::Kind::SelectInto;
         st.sql = translateNodes(std::move(sel));
+        st.slots = lastSlots_;
         return st;
     }
     if (isKw(stmt[0], "INSERT") || isKw(stmt[0], "UPDATE") || isKw(stmt[0], "DELETE")) {
         st.sql = translateNodes(std::move(stmt));
+        st.slots = lastSlots_;
         return st;
     }
     // A procedure call: name[.name[.name]] [(args)].
@@ -180,6 +187,7 @@ Step Translator::parseStatement(const Nodes& v, std::size_t& i) {
     call.insert(call.end(), stmt.begin(), stmt.end());
     if (k == stmt.size()) call.push_back(group({}));
     st.sql = translateNodes(std::move(call));
+    st.slots = lastSlots_;
     return st;
 }
 

@@ -1,6 +1,7 @@
 // The SQL rewriting phase: names, SELECT structure (ROWNUM, outer joins,
 // ORDER BY), DML forms and expressions, in that order.
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <optional>
 #include <set>
@@ -31,7 +32,81 @@ const std::unordered_map<std::string, std::string>& functionMap() {
     return m;
 }
 
+// The same on PostgreSQL: the server's own where it keeps Oracle's rules, ours
+// (schema cob_ora) where it does not. Absent: the server's function serves.
+const std::unordered_map<std::string, std::string>& postgresFunctionMap() {
+    static const std::unordered_map<std::string, std::string> m = {
+        {"NVL", "COALESCE"},
+        {"NVL2", "cob_ora.ora_nvl2"},
+        {"TRUNC", "cob_ora.ora_trunc"},
+        {"TO_DATE", "cob_ora.ora_to_date"},
+        {"TO_CHAR", "cob_ora.ora_to_char"},
+        {"TO_NUMBER", "cob_ora.ora_to_number"},
+        {"TRANSLATE", "cob_ora.ora_translate"},
+        {"REPLACE", "cob_ora.ora_replace"},
+        {"SUBSTR", "cob_ora.ora_substr"},
+        {"TRIM", "cob_ora.ora_trim"},
+        {"LTRIM", "cob_ora.ora_ltrim"},
+        {"RTRIM", "cob_ora.ora_rtrim"},
+        {"UPPER", "cob_ora.ora_upper"},
+        {"LOWER", "cob_ora.ora_lower"},
+        {"ROUND", "cob_ora.ora_round"},
+        {"MOD", "cob_ora.ora_mod"},
+        {"LPAD", "cob_ora.ora_lpad"},
+        {"RPAD", "cob_ora.ora_rpad"},
+        {"INSTR", "cob_ora.ora_instr"},
+        {"LENGTH", "cob_ora.ora_length"},
+        {"GREATEST", "cob_ora.ora_greatest"},
+        {"LEAST", "cob_ora.ora_least"},
+        {"ADD_MONTHS", "cob_ora.ora_add_months"},
+        {"LAST_DAY", "cob_ora.ora_last_day"},
+        {"CONCAT", "cob_ora.ora_concat"},
+        {"MONTHS_BETWEEN", "cob_ora.ora_months_between"},
+    };
+    return m;
+}
+
+// A function of the target's (no translation of its own name).
+Node call(bool pg, const std::string& sqliteName) { return ident(pg ? "cob_ora." + sqliteName : sqliteName); }
+
+// Splits a group's kids at its top-level commas.
+std::vector<Nodes> arguments(Nodes kids) {
+    std::vector<Nodes> out;
+    if (kids.empty()) return out;
+    out.emplace_back();
+    for (auto& n : kids) {
+        if (isOp(n, ",")) out.emplace_back();
+        else out.back().push_back(std::move(n));
+    }
+    return out;
+}
+
 }  // namespace
+
+// DECODE(e, s1, r1, ..., default) as a CASE whose comparisons match null with null.
+Node Translator::decodeAsCase(Nodes kids) {
+    auto args = arguments(std::move(kids));
+    if (args.size() < 3) unsupported("DECODE with fewer than three arguments");
+    Nodes c{ident("CASE")};
+    std::size_t i = 1;
+    for (; i + 1 < args.size(); i += 2) {
+        c.push_back(ident("WHEN"));
+        c.push_back(group(args[0]));
+        c.push_back(ident("IS"));
+        c.push_back(ident("NOT"));
+        c.push_back(ident("DISTINCT"));
+        c.push_back(ident("FROM"));
+        c.push_back(group(std::move(args[i])));
+        c.push_back(ident("THEN"));
+        c.push_back(group(std::move(args[i + 1])));
+    }
+    if (i < args.size()) {
+        c.push_back(ident("ELSE"));
+        c.push_back(group(std::move(args[i])));
+    }
+    c.push_back(ident("END"));
+    return group(std::move(c));
+}
 
 void Translator::passNames(Nodes& v) {
     Nodes out;
@@ -58,6 +133,11 @@ void Translator::passNames(Nodes& v) {
             out.push_back(std::move(n));
             continue;
         }
+        if (t.kind == T::Number && pg() && (t.text[0] == 'x' || t.text[0] == 'X')) {
+            t.text = "'\\x" + t.text.substr(2, t.text.size() - 3) + "'::bytea";
+            out.push_back(std::move(n));
+            continue;
+        }
         if (t.kind != T::Ident) {
             out.push_back(std::move(n));
             continue;
@@ -76,8 +156,11 @@ void Translator::passNames(Nodes& v) {
         const std::string& last = parts.back();
         if (parts.size() >= 2 && (last == "NEXTVAL" || last == "CURRVAL")) {
             std::string seq;
-            for (std::size_t k = 0; k + 1 < parts.size(); ++k) seq += (k ? "." : "") + parts[k];
-            out.push_back(ident(last == "NEXTVAL" ? "cob_nextval" : "cob_currval"));
+            // The server's sequences carry the mangled name.
+            const char* dot = pg() && isSchema(parts[0]) ? "__" : ".";
+            for (std::size_t k = 0; k + 1 < parts.size(); ++k) seq += (k ? dot : "") + parts[k];
+            if (pg()) out.push_back(ident(last == "NEXTVAL" ? "nextval" : "currval"));
+            else out.push_back(ident(last == "NEXTVAL" ? "cob_nextval" : "cob_currval"));
             out.push_back(group({str(seq)}));
             i = j;
             continue;
@@ -115,7 +198,7 @@ void Translator::passNames(Nodes& v) {
             }
             if (!followedByGroup) {
                 if (t.up == "SYSDATE" || t.up == "USER" || t.up == "UID") {
-                    out.push_back(ident(t.up == "SYSDATE" ? "ora_sysdate" : t.up == "USER" ? "ora_user" : "ora_uid"));
+                    out.push_back(call(pg(), t.up == "SYSDATE" ? "ora_sysdate" : t.up == "USER" ? "ora_user" : "ora_uid"));
                     out.push_back(group({}));
                     continue;
                 }
@@ -125,6 +208,14 @@ void Translator::passNames(Nodes& v) {
                 }
                 if (t.up == "SYSTIMESTAMP" || t.up == "CONNECT" || t.up == "MERGE" || t.up == "LEVEL")
                     unsupported(t.text);
+            } else if (t.up == "EXTRACT" && pg()) {
+                out.push_back(std::move(n));  // the server's EXTRACT is Oracle's
+                continue;
+            } else if (t.up == "DECODE" && pg()) {
+                passNames(v[i + 1].kids);
+                out.push_back(decodeAsCase(std::move(v[i + 1].kids)));
+                ++i;
+                continue;
             } else if (t.up == "EXTRACT") {
                 // EXTRACT(YEAR FROM d) -> ora_extract('YEAR', d)
                 auto& k = v[i + 1].kids;
@@ -136,7 +227,7 @@ void Translator::passNames(Nodes& v) {
                 out.push_back(ident("ora_extract"));
                 continue;
             } else {
-                auto& fm = functionMap();
+                auto& fm = pg() ? postgresFunctionMap() : functionMap();
                 if (auto f = fm.find(t.up); f != fm.end()) {
                     if (t.up == "TRIM") {
                         for (auto& k : v[i + 1].kids)
@@ -311,6 +402,7 @@ Nodes Translator::processPart(Nodes part, std::optional<long long>& limit) {
             nd.erase(nd.begin(), nd.begin() + 2);
             nd.insert(nd.begin(), std::make_move_iterator(inner.begin()), std::make_move_iterator(inner.end()));
         }
+        if (pg() && nd.size() == 1 && nd[0].group) nd.push_back(ident(nextAlias()));  // the server wants a name
         if (nd.size() > 1 && isIdent(nd.back()) && !isKeyword(nd.back())) {
             it.key = nd.back().t.up;
         } else if (nd.size() == 1 && isIdent(nd[0])) {
@@ -420,7 +512,7 @@ Nodes Translator::processPart(Nodes part, std::optional<long long>& limit) {
             if (!ids.empty()) ids.push_back(op(","));
             ids.push_back(ident(it.key));
             ids.push_back(op("."));
-            ids.push_back(ident("ROWID"));
+            ids.push_back(ident(pg() ? "ctid" : "ROWID"));
         }
         Nodes sub{ident("SELECT")};
         sub.insert(sub.end(), ids.begin(), ids.end());
@@ -519,6 +611,7 @@ void Translator::processSelect(Nodes& v, std::size_t start) {
                 part.push_back(ident("LIMIT"));
                 part.push_back(number(*limit));
                 Nodes wrapped{ident("SELECT"), op("*"), ident("FROM"), group(std::move(part))};
+                if (pg()) wrapped.push_back(ident(nextAlias()));
                 part = std::move(wrapped);
             }
         }
@@ -672,6 +765,7 @@ void Translator::passExpressions(Nodes& v) {
         if (s == std::string::npos || e == std::string::npos)
             unsupported("expression around '" + o.t.text + "': " + excerpt(v, k > 3 ? k - 3 : 0, k + 4));
         std::string fn = o.t.text == "+" ? "ora_add" : o.t.text == "-" ? "ora_sub" : "ora_concat";
+        if (pg()) fn = "cob_ora." + fn;
         Nodes args(std::make_move_iterator(v.begin() + static_cast<long>(s)), std::make_move_iterator(v.begin() + static_cast<long>(k)));
         args.push_back(op(","));
         for (std::size_t m = k + 1; m < e; ++m) args.push_back(std::move(v[m]));
@@ -698,13 +792,87 @@ void Translator::finalCheck(const Nodes& v) {
     }
 }
 
+// Oracle divides numbers: on PostgreSQL 7 / 2 would be 3, so the divisor is
+// made a number.
+void Translator::passDivision(Nodes& v) {
+    for (auto& n : v)
+        if (n.group) passDivision(n.kids);
+    for (std::size_t k = 1; k + 1 < v.size(); ++k) {
+        if (!isOp(v[k], "/") || !operandEnd(v[k - 1])) continue;
+        std::size_t e = primaryFwd(v, k + 1);
+        if (e == std::string::npos) unsupported("expression around '/': " + excerpt(v, k > 3 ? k - 3 : 0, k + 4));
+        Nodes divisor(std::make_move_iterator(v.begin() + static_cast<long>(k) + 1),
+                      std::make_move_iterator(v.begin() + static_cast<long>(e)));
+        v.erase(v.begin() + static_cast<long>(k) + 1, v.begin() + static_cast<long>(e));
+        divisor.push_back(ident("AS"));
+        divisor.push_back(ident("NUMERIC"));
+        v.insert(v.begin() + static_cast<long>(k) + 1, ident("CAST"));
+        v.insert(v.begin() + static_cast<long>(k) + 2, group(std::move(divisor)));
+    }
+}
+
+// Oracle's column types as the server names them (CREATE TABLE, ALTER TABLE).
+void Translator::passTypes(Nodes& v) {
+    if (v.size() < 2 || !(isKw(v[0], "CREATE") || isKw(v[0], "ALTER")) || !isKw(v[1], "TABLE")) return;
+    std::function<void(Nodes&)> walk = [&](Nodes& nodes) {
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            Node& n = nodes[i];
+            if (n.group) {
+                walk(n.kids);
+                continue;
+            }
+            if (n.t.kind != T::Ident || (i > 0 && isOp(nodes[i - 1], "."))) continue;
+            const std::string& u = n.t.up;
+            if (u == "NUMBER") n = ident("NUMERIC");
+            else if (u == "VARCHAR2" || u == "NVARCHAR2") n = ident("VARCHAR");
+            else if (u == "DATE") {
+                n = ident("TIMESTAMP");
+                nodes.insert(nodes.begin() + static_cast<long>(i) + 1, group({number(0)}));
+            } else if (u == "BLOB" || u == "RAW") n = ident("BYTEA");
+            else if (u == "CLOB") n = ident("TEXT");
+        }
+    };
+    walk(v);
+}
+
+// Parameters as the server numbers them: a statement's are its names' ($N is
+// the N-th name); a block's pieces number their own from $1 in order of use.
+void Translator::numberParameters(Nodes& v) {
+    lastSlots_.clear();
+    std::function<void(Nodes&)> walk = [&](Nodes& nodes) {
+        for (auto& n : nodes) {
+            if (n.group) {
+                walk(n.kids);
+                continue;
+            }
+            if (n.t.kind != T::Param || n.t.text.empty() || n.t.text[0] != '?') continue;
+            int slot = std::atoi(n.t.text.c_str() + 1);
+            int k = slot;
+            if (inBlock_) {
+                auto at = std::find(lastSlots_.begin(), lastSlots_.end(), slot);
+                if (at == lastSlots_.end()) {
+                    lastSlots_.push_back(slot);
+                    k = static_cast<int>(lastSlots_.size());
+                } else {
+                    k = static_cast<int>(at - lastSlots_.begin()) + 1;
+                }
+            }
+            n.t.text = "$" + std::to_string(k);
+        }
+    };
+    walk(v);
+}
+
 std::string Translator::translateNodes(Nodes v) {
     while (!v.empty() && isOp(v.back(), ";")) v.pop_back();
     passNames(v);
+    if (pg()) passTypes(v);
     passStructure(v);
     passDml(v);
+    if (pg()) passDivision(v);
     passExpressions(v);
     finalCheck(v);
+    if (pg()) numberParameters(v);
     return emitString(v);
 }
 

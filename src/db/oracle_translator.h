@@ -17,7 +17,7 @@ namespace cob::db::oracle::detail {
 
 class Translator {
 public:
-    explicit Translator(std::string_view sql) : sql_(sql) {
+    Translator(std::string_view sql, Target target) : sql_(sql), target_(target) {
         names_ = parameterNames(sql);
         for (std::size_t i = 0; i < names_.size(); ++i) index_[upperAscii(names_[i])] = static_cast<int>(i) + 1;
         nextSlot_ = static_cast<int>(names_.size()) + 1;
@@ -27,6 +27,11 @@ public:
 
 private:
     std::string_view sql_;
+    Target target_;
+    bool pg() const { return target_ == Target::Postgres; }
+    bool inBlock_ = false;           // pieces of a block number their own parameters
+    std::vector<int> lastSlots_;     // Postgres: the slots of the last piece translated
+    int aliases_ = 0;                // Postgres: names given to sub-selects in FROM
     std::vector<std::string> names_;
     std::unordered_map<std::string, int> index_;
     int nextSlot_ = 1;
@@ -40,7 +45,7 @@ private:
     std::vector<Loop> loops_;
 
     [[noreturn]] void unsupported(const std::string& construct) const {
-        fail("Cannot translate to SQLite: " + construct);
+        fail(std::string(pg() ? "Cannot translate to PostgreSQL: " : "Cannot translate to SQLite: ") + construct);
     }
 
     std::string translateNodes(Nodes v);
@@ -48,6 +53,11 @@ private:
     void passStructure(Nodes& v);
     void passDml(Nodes& v);
     void passExpressions(Nodes& v);
+    void passDivision(Nodes& v);
+    void passTypes(Nodes& v);
+    void numberParameters(Nodes& v);
+    Node decodeAsCase(Nodes args);
+    std::string nextAlias() { return "COB_Q" + std::to_string(++aliases_); }
     void finalCheck(const Nodes& v);
     void processSelect(Nodes& v, std::size_t start);
     Nodes processPart(Nodes part, std::optional<long long>& limit);

@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "core/errors.h"
-#include "db/backend.h"
+#include "db/sqlite_internal.h"
 
 namespace cob::db {
 
@@ -46,7 +46,11 @@ void addSqliteInitializer(std::function<void(sqlite3*)> init) {
     registry().push_back(std::move(init));
 }
 
-sqlite3* sqliteHandle(Connection& c) { return c.backend().handle(); }
+sqlite3* sqliteHandle(Connection& c) {
+    auto* b = dynamic_cast<SqliteBackend*>(&c.backend());
+    if (!b) throw cob::DatabaseError("The connection is not to an SQLite database");
+    return b->handle();
+}
 
 ColumnKind columnKindOf(const char* declared) {
     if (!declared) return ColumnKind::Auto;
@@ -75,7 +79,7 @@ ColumnKind columnKindOf(const char* declared) {
 
 std::string dateTimeText(cob::DateTime dt) { return oracle::formatDateText(oracle::fromDays(dt.days())); }
 
-void bindParam(Backend& b, sqlite3_stmt* stmt, int i, const Param& p) {
+void bindParam(SqliteBackend& b, sqlite3_stmt* stmt, int i, const Param& p) {
     const Variant& v = p.value;
     int rc = SQLITE_OK;
     ParamType type = p.type;
@@ -201,9 +205,9 @@ Variant readColumn(sqlite3_stmt* stmt, int col, ColumnKind kind) {
     }
 }
 
-// ------------------------------------------------------------ Backend
+// ------------------------------------------------------------ SqliteBackend
 
-Backend::Backend(const std::string& path, const ParamList& params) {
+SqliteBackend::SqliteBackend(const std::string& path, const ParamList& params) {
     auto get = [&](const char* name) {
         auto it = params.find(name);
         return it == params.end() ? std::string() : it->second;
@@ -244,7 +248,7 @@ Backend::Backend(const std::string& path, const ParamList& params) {
     }
 }
 
-Backend::~Backend() {
+SqliteBackend::~SqliteBackend() {
     for (auto& [text, e] : cache_) {
         if (e->stmt) sqlite3_finalize(e->stmt);
         e->stmt = nullptr;
@@ -255,13 +259,13 @@ Backend::~Backend() {
     sqlite3_close_v2(db_);
 }
 
-void Backend::raise(int rc) {
+void SqliteBackend::raise(int rc) {
     std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     if (rc == SQLITE_NOMEM) msg = "out of memory";
     throw cob::DatabaseError(oracleMessage(msg));
 }
 
-void Backend::exec(const char* sql) {
+void SqliteBackend::exec(const char* sql) {
     char* err = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
         std::string msg = err ? err : sqlite3_errmsg(db_);
@@ -270,21 +274,21 @@ void Backend::exec(const char* sql) {
     }
 }
 
-void Backend::begin() {
+void SqliteBackend::begin() {
     if (inTransaction()) throw cob::DatabaseError("A transaction is already active");
     exec("BEGIN IMMEDIATE");
 }
-void Backend::commit() {
+void SqliteBackend::commit() {
     if (!inTransaction()) throw cob::DatabaseError("No transaction is active");
     exec("COMMIT");
 }
-void Backend::rollback() {
+void SqliteBackend::rollback() {
     if (!inTransaction()) return;
     exec("ROLLBACK");
 }
-bool Backend::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+bool SqliteBackend::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
-sqlite3_stmt* Backend::prepare(const std::string& text) {
+sqlite3_stmt* SqliteBackend::prepare(const std::string& text) {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
     if (rc != SQLITE_OK) {
@@ -296,7 +300,7 @@ sqlite3_stmt* Backend::prepare(const std::string& text) {
     return st;
 }
 
-std::shared_ptr<StatementEntry> Backend::entry(const std::string& sql) {
+std::shared_ptr<StatementEntry> SqliteBackend::statement(const std::string& sql) {
     auto it = cache_.find(sql);
     if (it != cache_.end()) {
         it->second->lastUse = ++clock_;
@@ -321,7 +325,7 @@ std::shared_ptr<StatementEntry> Backend::entry(const std::string& sql) {
     return e;
 }
 
-void Backend::describe(StatementEntry& e, sqlite3_stmt* stmt) {
+void SqliteBackend::describe(StatementEntry& e, sqlite3_stmt* stmt) {
     if (e.columnsKnown) return;
     int n = sqlite3_column_count(stmt);
     e.names.resize(static_cast<std::size_t>(n));
@@ -346,8 +350,8 @@ void Backend::describe(StatementEntry& e, sqlite3_stmt* stmt) {
 
 // ------------------------------------------------------------ PL/SQL blocks
 
-struct Backend::BlockRun {
-    Backend& b;
+struct SqliteBackend::BlockRun {
+    SqliteBackend& b;
     struct Value {
         int type = SQLITE_NULL;
         long long i = 0;
@@ -359,11 +363,11 @@ struct Backend::BlockRun {
     long changes = 0;
 
     struct Lease {  // a block statement, reused across runs unless already in use
-        Backend& b;
+        SqliteBackend& b;
         std::string key;
         sqlite3_stmt* stmt = nullptr;
         bool own = false;
-        Lease(Backend& be, const std::string& sql) : b(be), key(sql) {
+        Lease(SqliteBackend& be, const std::string& sql) : b(be), key(sql) {
             auto& sub = b.subs_[sql];
             if (!sub.stmt) sub.stmt = b.prepare(sql);
             if (sub.busy) {
@@ -530,7 +534,7 @@ struct Backend::BlockRun {
     }
 };
 
-long Backend::runBlock(const oracle::Translation& tr, std::vector<Param>& params) {
+long SqliteBackend::runBlock(const oracle::Translation& tr, std::vector<Param>& params) {
     BlockRun r{*this, {}, {}, 0};
     r.slots.resize(static_cast<std::size_t>(tr.slotCount) + 1);
     r.assigned.resize(r.slots.size());
@@ -586,5 +590,146 @@ long Backend::runBlock(const oracle::Translation& tr, std::vector<Param>& params
     }
     return r.changes;
 }
+
+// ------------------------------------------------------------ cursor
+
+namespace {
+
+class SqliteCursor : public Cursor {
+public:
+    explicit SqliteCursor(SqliteBackend& b) : backend_(&b) {}
+    ~SqliteCursor() override { release(); }
+
+    void open(const std::string& sql, std::vector<Param>& params) override;
+    long execute(const std::string& sql, std::vector<Param>& params) override;
+    void next() override;
+    void close() override { release(); }
+    void forget() override { entry_.reset(); }
+
+private:
+    SqliteBackend* backend_;
+    std::shared_ptr<StatementEntry> entry_;
+    sqlite3_stmt* stmt_ = nullptr;
+    bool own_ = false;  // a private statement: the cached one was in use
+    std::vector<FieldInfo> ownFields_;
+
+    void release() {
+        if (stmt_) {
+            if (own_) {
+                sqlite3_finalize(stmt_);
+            } else if (entry_ && !entry_->dead) {
+                sqlite3_reset(stmt_);
+                entry_->busy = false;
+            }
+        }
+        stmt_ = nullptr;
+        own_ = false;
+        open_ = false;
+        eof_ = true;
+    }
+
+    void take() {
+        if (!entry_->busy && entry_->stmt) {
+            stmt_ = entry_->stmt;
+            entry_->busy = true;
+            own_ = false;
+        } else {
+            stmt_ = backend_->prepare(entry_->tr.sql);
+            own_ = true;
+        }
+    }
+
+    void lookUp(const std::string& sql) {
+        if (!entry_ || entry_->dead) {
+            entry_.reset();
+            entry_ = backend_->statement(sql);
+        }
+    }
+};
+
+void SqliteCursor::open(const std::string& sql, std::vector<Param>& params) {
+    lookUp(sql);
+    StatementEntry& e = *entry_;
+    if (e.tr.kind != oracle::Translation::Kind::Statement) throw cob::DatabaseError("Cursor not returned from Query");
+    take();
+    try {
+        if (sqlite3_column_count(stmt_) == 0) throw cob::DatabaseError("Cursor not returned from Query");
+        int n = sqlite3_bind_parameter_count(stmt_);
+        for (std::size_t i = 0; i < params.size() && static_cast<int>(i) < n; ++i)
+            bindParam(*backend_, stmt_, static_cast<int>(i) + 1, params[i]);
+        backend_->describe(e, stmt_);
+        open_ = true;
+        fields_ = nullptr;
+        row_.resize(e.kinds.size());
+        next();
+        if (e.hasAuto) {
+            ownFields_ = e.fields;
+            for (std::size_t i = 0; i < e.kinds.size(); ++i) {
+                if (e.kinds[i] != ColumnKind::Auto) continue;
+                VarType t = eof_ ? VarType::String : row_[i].type();
+                ownFields_[i].type = t == VarType::Null ? VarType::String : t;
+            }
+            fields_ = &ownFields_;
+        } else {
+            fields_ = &e.fields;
+        }
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+void SqliteCursor::next() {
+    if (!open_) return;
+    if (eof_ && fields_) return;  // stepping past the end would restart the statement
+    if (entry_ && entry_->dead && !own_) throw cob::DatabaseError("Connection is not open");
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) {
+        eof_ = false;
+        const auto& kinds = entry_->kinds;
+        for (std::size_t i = 0; i < kinds.size(); ++i) row_[i] = readColumn(stmt_, static_cast<int>(i), kinds[i]);
+    } else if (rc == SQLITE_DONE) {
+        eof_ = true;
+        for (auto& v : row_) v = Variant::null();
+    } else {
+        std::string msg;
+        try {
+            backend_->raise(rc);
+        } catch (const cob::DatabaseError& err) {
+            msg = err.what();
+        }
+        release();
+        throw cob::DatabaseError(msg);
+    }
+}
+
+long SqliteCursor::execute(const std::string& sql, std::vector<Param>& params) {
+    lookUp(sql);
+    if (entry_->tr.kind == oracle::Translation::Kind::Block) {
+        auto keep = entry_;  // the block's translation outlives any eviction while it runs
+        return backend_->runBlock(keep->tr, params);
+    }
+    take();
+    long changes = 0;
+    try {
+        int n = sqlite3_bind_parameter_count(stmt_);
+        for (std::size_t i = 0; i < params.size() && static_cast<int>(i) < n; ++i)
+            bindParam(*backend_, stmt_, static_cast<int>(i) + 1, params[i]);
+        int rc;
+        while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) backend_->raise(rc);
+        if (sqlite3_column_count(stmt_) == 0) changes = sqlite3_changes(backend_->handle());
+    } catch (...) {
+        release();
+        throw;
+    }
+    release();
+    return changes;
+}
+
+}  // namespace
+
+std::unique_ptr<Cursor> SqliteBackend::cursor() { return std::make_unique<SqliteCursor>(*this); }
 
 }  // namespace cob::db
