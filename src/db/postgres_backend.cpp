@@ -209,6 +209,14 @@ std::string oracleMessage(const PGresult* r, PGconn* conn) {
         while (!primary.empty() && (primary.back() == '\n' || primary.back() == ' ')) primary.pop_back();
     }
     if (primary.rfind("ORA-", 0) == 0 || primary.rfind("PLS-", 0) == 0) return primary;
+    // Oracle names objects in upper case.
+    for (std::size_t q = primary.find('"'); q != std::string::npos; q = primary.find('"', q + 1)) {
+        std::size_t e = primary.find('"', q + 1);
+        if (e == std::string::npos) break;
+        for (std::size_t k = q + 1; k < e; ++k)
+            primary[k] = static_cast<char>(std::toupper(static_cast<unsigned char>(primary[k])));
+        q = e;
+    }
     const std::string constraint = upper(field(r, PG_DIAG_CONSTRAINT_NAME));
     const std::string table = upper(field(r, PG_DIAG_TABLE_NAME));
     const std::string column = upper(field(r, PG_DIAG_COLUMN_NAME));
@@ -711,9 +719,21 @@ std::vector<Value> boundParams(const oracle::Translation& tr, std::vector<Param>
     return values;
 }
 
+// Whether a statement gives rows, told before it runs (nothing is written by
+// an open of a statement that does not).
+bool returnsRows(const std::string& sql) {
+    std::size_t i = 0;
+    while (i < sql.size() && (std::isspace(static_cast<unsigned char>(sql[i])) || sql[i] == '(')) ++i;
+    std::string word;
+    while (i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])))
+        word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i++])));
+    return word == "SELECT" || word == "WITH" || word == "VALUES";
+}
+
 void PgCursor::open(const std::string& sql, std::vector<Param>& params) {
     auto t = backend_->translation(sql);
-    if (t->tr.kind != oracle::Translation::Kind::Statement) throw cob::DatabaseError("Cursor not returned from Query");
+    if (t->tr.kind != oracle::Translation::Kind::Statement || !returnsRows(t->tr.sql))
+        throw cob::DatabaseError("Cursor not returned from Query");
     Result r = backend_->run(t->tr.sql, boundParams(t->tr, params));
     if (PQresultStatus(r.r) != PGRES_TUPLES_OK) throw cob::DatabaseError("Cursor not returned from Query");
     const int n = PQnfields(r.r);

@@ -58,6 +58,8 @@ CREATE OR REPLACE FUNCTION cob_ora.ora_lower(v numeric) RETURNS text
 
 CREATE OR REPLACE FUNCTION cob_ora.ora_length(v text) RETURNS numeric
     LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT NULLIF(char_length(v), 0)::numeric $$;
+CREATE OR REPLACE FUNCTION cob_ora.ora_length(v bytea) RETURNS numeric
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT NULLIF(octet_length(v), 0)::numeric $$;
 CREATE OR REPLACE FUNCTION cob_ora.ora_length(v numeric) RETURNS numeric
     LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT char_length(cob_ora.ora_text(v))::numeric $$;
 

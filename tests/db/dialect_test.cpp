@@ -414,6 +414,12 @@ TEST_P(Dialect, Functions) {
     // The embedded database keeps dates as text, and reads a text that looks
     // like a date as one; Oracle, and PostgreSQL, read it as a number.
     const std::set<std::string> textDates = {"TRUNC('2024-03-05 10:00:00') + 1", "'2024-03-05' + 1"};
+    // Oracle divides numbers; the embedded database divides integers as
+    // integers (7 / 2 is 3 there), which the PostgreSQL target does not copy.
+    if (onPostgres()) {
+        EXPECT_EQ(value("SELECT 7 / 2 X FROM DUAL"), "3.5");
+        EXPECT_EQ(value("SELECT 10 / (1 + 3) * 2 X FROM DUAL"), "5");
+    }
     for (const auto& [expr, expected] : cases) {
         if (onPostgres() && textDates.count(expr)) continue;
         std::string got;
@@ -506,6 +512,49 @@ TEST_P(Dialect, UntranslatableStatementsFailQuotingTheConstruct) {
         EXPECT_NE(err.find("Cannot translate"), std::string::npos) << k.sql << " -> " << err;
         EXPECT_NE(err.find(k.quoted), std::string::npos) << k.sql << " -> " << err;
     }
+}
+
+// What the PostgreSQL target makes of the constructs the server has its own
+// form for.
+TEST(DialectPostgres, TranslationsForTheServer) {
+    using oracle::Target;
+    auto pg = [](const std::string& sql) { return oracle::translate(sql, Target::Postgres).sql; };
+    EXPECT_EQ(pg("SELECT T.SEQUENCIAL_CONTA_LIQUIDACAO FROM TABLE(ZELTA_FIN.PKG_CONTA_CORRENTE.PPL_CONTA_CORRENTE_RETORNO("
+                 ":P_SEQUENCIAL_CONTA_CORRENTE, :P_SEQUENCIAL_TITULO_RECEBER, :P_CARTEIRA_BANCO)) T"),
+              "SELECT T.SEQUENCIAL_CONTA_LIQUIDACAO FROM ZELTA_FIN__PKG_CONTA_CORRENTE__PPL_CONTA_CORRENTE_RETORNO($1, $2, $3) T");
+    EXPECT_EQ(pg("SELECT ZELTA_FIN.SQ_RETORNO.NEXTVAL SEQUENCIAL FROM DUAL"),
+              "SELECT nextval('ZELTA_FIN__SQ_RETORNO') SEQUENCIAL");
+    EXPECT_EQ(pg("SELECT NVL(A, 0) X FROM T WHERE B = :b"), "SELECT COALESCE(A, 0) X FROM T WHERE B = $1");
+    EXPECT_EQ(pg("CREATE TABLE T (A NUMBER(3), B VARCHAR2(10), C DATE, D BLOB)"),
+              "CREATE TABLE T(A NUMERIC(3), B VARCHAR(10), C TIMESTAMP(0), D BYTEA)");
+    // The role's password is bound, never written into the statement.
+    auto role = oracle::translate("SET ROLE ZELTA_USER IDENTIFIED BY SEGREDO123", Target::Postgres);
+    EXPECT_EQ(role.sql, "SELECT cob_set_role($1, $2)");
+    EXPECT_EQ(role.fixedValues, (std::vector<std::string>{"ZELTA_USER", "SEGREDO123"}));
+    // A block's pieces number their own parameters.
+    auto block = oracle::translate("BEGIN UPDATE T SET A = :a WHERE B = :b; DELETE T WHERE B = :b; END;", Target::Postgres);
+    ASSERT_EQ(block.steps.size(), 1u);
+    ASSERT_EQ(block.steps[0].body.size(), 2u);
+    EXPECT_EQ(block.steps[0].body[1].sql, "DELETE FROM T WHERE B = $1");
+    EXPECT_EQ(block.steps[0].body[1].slots, std::vector<int>{2});
+}
+
+class DialectOnPostgres : public DialectTest {
+protected:
+    Engine engine() const override { return Engine::Postgres; }
+};
+
+// The server's sequences: a value once drawn is never drawn again, also after
+// a rollback; CURRVAL is the session's last.
+TEST_F(DialectOnPostgres, SequencesAreTheServers) {
+    exec("CREATE SEQUENCE ZELTA_FIN__SQ_RETORNO");
+    EXPECT_EQ(value("SELECT ZELTA_FIN.SQ_RETORNO.NEXTVAL FROM DUAL"), "1");
+    c.startTransaction();
+    EXPECT_EQ(value("SELECT zelta_fin.sq_retorno.nextval FROM DUAL"), "2");
+    c.rollback();
+    EXPECT_EQ(value("SELECT ZELTA_FIN.SQ_RETORNO.NEXTVAL FROM DUAL"), "3");
+    EXPECT_EQ(value("SELECT ZELTA_FIN.SQ_RETORNO.CURRVAL FROM DUAL"), "3");
+    EXPECT_NE(errorOf("SELECT ZELTA_FIN.SQ_NAO_EXISTE.NEXTVAL FROM DUAL"), "");
 }
 
 TEST(DialectParams, NamesIgnoreLiteralsAndComments) {
