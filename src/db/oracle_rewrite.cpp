@@ -62,6 +62,7 @@ const std::unordered_map<std::string, std::string>& postgresFunctionMap() {
         {"LAST_DAY", "cob_ora.ora_last_day"},
         {"CONCAT", "cob_ora.ora_concat"},
         {"MONTHS_BETWEEN", "cob_ora.ora_months_between"},
+        {"CHR", "chr"},
     };
     return m;
 }
@@ -208,6 +209,9 @@ void Translator::passNames(Nodes& v) {
                 }
                 if (t.up == "SYSTIMESTAMP" || t.up == "CONNECT" || t.up == "MERGE" || t.up == "LEVEL")
                     unsupported(t.text);
+            } else if (t.up == "CHAR" && pg() && !ddl_) {
+                out.push_back(ident("chr"));  // the embedded database's name for CHR
+                continue;
             } else if (t.up == "EXTRACT" && pg()) {
                 out.push_back(std::move(n));  // the server's EXTRACT is Oracle's
                 continue;
@@ -865,6 +869,7 @@ void Translator::numberParameters(Nodes& v) {
 
 std::string Translator::translateNodes(Nodes v) {
     while (!v.empty() && isOp(v.back(), ";")) v.pop_back();
+    ddl_ = !v.empty() && (isKw(v[0], "CREATE") || isKw(v[0], "ALTER"));
     passNames(v);
     if (pg()) passTypes(v);
     passStructure(v);

@@ -32,6 +32,7 @@ private:
     bool inBlock_ = false;           // pieces of a block number their own parameters
     std::vector<int> lastSlots_;     // Postgres: the slots of the last piece translated
     int aliases_ = 0;                // Postgres: names given to sub-selects in FROM
+    bool ddl_ = false;               // the statement is CREATE or ALTER
     std::vector<std::string> names_;
     std::unordered_map<std::string, int> index_;
     int nextSlot_ = 1;

@@ -397,6 +397,8 @@ PgBackend::PgBackend(const std::string& server, const ParamList& params) {
         throw cob::DatabaseError("Cannot connect to the database '" + withoutPassword(server) + "': " + msg);
     }
     try {
+        // The server's notices ("... does not exist, skipping") are not the user's business.
+        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
         PQsetClientEncoding(conn_, "UTF8");
         std::string timeout = get("LOCK TIMEOUT");
         long ms = 30000;
