@@ -457,7 +457,14 @@ Nodes Translator::processPart(Nodes part, std::optional<long long>& limit) {
             for (auto& it : items) {
                 bool isOptional = std::any_of(outers.begin(), outers.end(), [&](const Outer& o) { return o.alias == it.key; });
                 if (isOptional) continue;
-                if (!first) out.push_back(op(","));
+                // PostgreSQL reads "A, B LEFT JOIN C ON ..." as A, (B LEFT JOIN C):
+                // the condition could not name A. Joined, every table is in reach.
+                if (!first && pg() && !outers.empty()) {
+                    out.push_back(ident("CROSS"));
+                    out.push_back(ident("JOIN"));
+                } else if (!first) {
+                    out.push_back(op(","));
+                }
                 first = false;
                 for (auto& n : it.nodes) out.push_back(std::move(n));
                 placed.insert(it.key);
