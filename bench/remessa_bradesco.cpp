@@ -73,10 +73,11 @@ void geraBradesco() {
 
 void BM_GeraRemessaBradesco(benchmark::State& state) {
     consulta();
+    geraBradesco();  // once untimed: the set-up's heap settles before the timing starts
     for (auto _ : state) geraBradesco();
     state.SetItemsProcessed(state.iterations() * kLinhas);
 }
-BENCHMARK(BM_GeraRemessaBradesco)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeraRemessaBradesco)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same records, already built, through the same writer.
 void BM_EscritaSemFormatacao(benchmark::State& state) {
@@ -86,6 +87,11 @@ void BM_EscritaSemFormatacao(benchmark::State& state) {
         cob::Win1252Reader r(kArquivo.string());
         while (auto l = r.readLine()) registros.push_back(std::move(*l));
     }
+    {
+        cob::Win1252Writer w(kArquivoSimples.string());  // once untimed, as above
+        for (const auto& r : registros) w.writeLine(r);
+        w.close();
+    }
     for (auto _ : state) {
         cob::Win1252Writer w(kArquivoSimples.string());
         for (const auto& r : registros) w.writeLine(r);
@@ -93,7 +99,7 @@ void BM_EscritaSemFormatacao(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kLinhas);
 }
-BENCHMARK(BM_EscritaSemFormatacao)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EscritaSemFormatacao)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Keeps the mean time per iteration of each benchmark for the ratio.
 class Relatorio : public benchmark::ConsoleReporter {
@@ -102,7 +108,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs)
             if (r.run_type == Run::RT_Iteration)
-                tempos[r.benchmark_name()] = {r.GetAdjustedCPUTime(), r.GetAdjustedRealTime()};
+                tempos[r.run_name.function_name] = {r.GetAdjustedCPUTime(), r.GetAdjustedRealTime()};
         ConsoleReporter::ReportRuns(runs);
     }
 };

@@ -44,6 +44,18 @@ void DBSyncXE(void* unused1, void* unused2, const char* params);
  * session. The company given to DBSyncXE stays the one used on reconnection. */
 void SetEmpresa(double codigo_empresa);
 
+/* Opens the return file register ("Arquivo de Retorno"), the library's window
+ * for importing, reviewing and processing bank return files.
+ *   unused: ignored.
+ *   modal: nonzero shows the register modally and returns when the user
+ *     closes it; the register is not shown (a warning instead) when the
+ *     database server's clock differs from the local one by more than three
+ *     hours. Zero shows it and returns at once; it lives until the user closes
+ *     it (the host's Qt event loop runs it).
+ * Needs a display: a host without a Qt application object gets one created by
+ * the library (freed by LibExit). Call after DBSyncXE. */
+void Ex_F_ArquivoRetorno(void* unused, unsigned char modal);
+
 /* Releases the library's global objects and closes its connections. Call once
  * before unloading; no export may be called afterwards. */
 void LibExit(void);

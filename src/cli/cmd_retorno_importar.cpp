@@ -24,6 +24,7 @@
 #include "data/session_helpers.h"
 #include "db/client_dataset.h"
 #include "host/export_table.h"
+#include "plugboleto/tela_plugboleto.h"
 #include "retorno_ui/arquivo_retorno.h"
 #include "retorno_ui/arquivo_retorno_detalhe.h"
 #include "retorno_ui/processamento.h"
@@ -36,6 +37,7 @@ struct ImportarOptions {
     double banco = 0;
     double conta = 0;
     double retorno = 0;
+    std::string especie;  // "Espécie de Cobrança" of a CobreBemX account
     bool json = false;
     // Whether to answer Yes to "Deseja processar o retorno?" (the processing
     // command sets it; the import alone answers No).
@@ -182,9 +184,12 @@ int runImportar(const GlobalOptions& options, const ImportarOptions& o) {
 
     retorno_ui::TF_ArquivoRetornoDetalhe tela(c, ui, registro);
     tela.resolverExport = [](std::string_view nome) { return host::findImporter(nome); };
+    // A "PM"/"PA" account's file goes to the PlugBoleto service instead.
+    plugboleto::instalaPlugBoleto(tela);
     auto processamento = retorno_ui::instalaProcessamento(tela);
     try {
         tela.FormShow();
+        tela.especieCobranca = o.especie;
         if (o.retorno > 0 && o.conta != 0 && registro.Main_CDS().asFloat("NUMERO_CONTA") != o.conta) {
             registro.Main_CDS().Edit();
             registro.Main_CDS().setValue("NUMERO_CONTA", o.conta);
@@ -214,6 +219,7 @@ void setupImportar(CLI::App& app, GlobalOptions& options) {
     cmd->add_option("--banco", o->banco, "bank code (237 Bradesco, ...)");
     cmd->add_option("--conta", o->conta, "account number (default: the company's only account at the bank)");
     cmd->add_option("--retorno", o->retorno, "import into this existing return instead of a new one");
+    cmd->add_option("--especie", o->especie, "collection species (an account that imports through CobreBemX)");
     cmd->add_flag("--json", o->json, "the imported lines as JSON");
     cmd->add_flag("--processar", o->processar, "answer Yes to \"Deseja processar o retorno?\" and process the return");
     cmd->add_flag("--sim", options.sim, "answer Yes to the import's questions");

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "cli/command.h"
@@ -18,11 +19,25 @@ int registerCommand(CommandSetup setup) {
     return static_cast<int>(commands().size());
 }
 
+// The library's messages break lines with CR (as its boxes do); on a
+// terminal a bare CR would write the next line over the first.
+static std::string terminalLines(const std::string& text) {
+    std::string r;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            r += text[i];
+        } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
+            r += '\n';
+        }
+    }
+    return r;
+}
+
 void runCommand(const char* name, GlobalOptions& options, const std::function<int()>& work) {
     try {
         options.exitCode = work();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: %s\n", name, e.what());
+        std::fprintf(stderr, "%s: %s\n", name, terminalLines(e.what()).c_str());
         options.exitCode = 1;
     }
 }

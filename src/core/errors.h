@@ -25,6 +25,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The database itself could not do the work: busy or locked past the wait,
+// full, an input/output error, out of memory, read-only or damaged, or a key
+// drawn from a sequence found already in use. No statement's data is at
+// fault, so no single row may be skipped for it: the action that met it stops
+// as a whole (and retrying it later may succeed).
+class DatabaseFailure : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 // File creation, reading, writing, renaming.
 class IoError : public std::runtime_error {
 public:

@@ -132,7 +132,12 @@ char accentReplacement(char32_t c) {
 
 std::string RemoveAcentos(std::string_view text) {
     std::string out;
-    out.reserve(text.size());
+    appendRemoveAcentos(text, out);
+    return out;
+}
+
+void appendRemoveAcentos(std::string_view text, std::string& out) {
+    out.reserve(out.size() + text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
         if (b < 0x80) {
@@ -147,7 +152,6 @@ std::string RemoveAcentos(std::string_view text) {
         else
             out.append(text.substr(start, i - start));
     }
-    return out;
 }
 
 int MostraMensagem(const std::string& text, int kind) { return MostraMensagem(currentUi(), text, kind); }

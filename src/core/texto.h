@@ -18,6 +18,8 @@ std::string Espacos(int count);
 std::string ApenasDigitos(std::string_view text);
 // One character for one: the length never changes.
 std::string RemoveAcentos(std::string_view text);
+// The same, appended to `out`.
+void appendRemoveAcentos(std::string_view text, std::string& out);
 // A box of kind 0–3 (alerta, erro, confirmacao, informacao) on the current Ui;
 // another kind shows nothing and gives 0.
 int MostraMensagem(const std::string& text, int kind);

@@ -77,9 +77,8 @@ char32_t lowerOf(char32_t c) {
 }
 
 template <typename Map>
-std::string mapCase(std::string_view utf8, Map map, char from, char to, int delta) {
-    std::string out;
-    out.reserve(utf8.size());
+void mapCaseInto(std::string_view utf8, Map map, char from, char to, int delta, std::string& out) {
+    out.reserve(out.size() + utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
         const auto b = static_cast<unsigned char>(utf8[i]);
         if (b < 0x80) {
@@ -89,6 +88,12 @@ std::string mapCase(std::string_view utf8, Map map, char from, char to, int delt
             append(out, map(decode(utf8, i)));
         }
     }
+}
+
+template <typename Map>
+std::string mapCase(std::string_view utf8, Map map, char from, char to, int delta) {
+    std::string out;
+    mapCaseInto(utf8, map, from, to, delta, out);
     return out;
 }
 
@@ -107,6 +112,7 @@ std::size_t endKept(std::string_view s, std::size_t begin) {
 }  // namespace
 
 std::string upper(std::string_view utf8) { return mapCase(utf8, upperOf, 'a', 'z', -0x20); }
+void appendUpper(std::string_view utf8, std::string& out) { mapCaseInto(utf8, upperOf, 'a', 'z', -0x20, out); }
 std::string lower(std::string_view utf8) { return mapCase(utf8, lowerOf, 'A', 'Z', 0x20); }
 
 // Multi-byte characters never contain a byte of 32 or less, so trimming bytes is

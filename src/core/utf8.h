@@ -16,6 +16,8 @@ std::string midChars(std::string_view utf8, std::size_t start, std::size_t count
 // (ã → Ã, ç → Ç; ß stays ß). Lower case likewise.
 std::string upper(std::string_view utf8);
 std::string lower(std::string_view utf8);
+// The same, appended to `out` (a caller that formats many values keeps one buffer).
+void appendUpper(std::string_view utf8, std::string& out);
 // Trim characters with a code of 32 or less at both ends.
 std::string trim(std::string_view utf8);
 std::string trimLeft(std::string_view utf8);

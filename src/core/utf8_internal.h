@@ -3,13 +3,23 @@
 // the core so that they can walk UTF-8 without building a u32string.
 #include <cstddef>
 #include <string>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace cob::utf8detail {
 
+// Eight bytes at a time: every text the files carry passes through here.
 inline bool isAscii(std::string_view s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return false;
+    const char* p = s.data();
+    std::size_t n = s.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        if (w & 0x8080808080808080ull) return false;
+    }
+    for (; n > 0; ++p, --n)
+        if (static_cast<unsigned char>(*p) >= 0x80) return false;
     return true;
 }
 

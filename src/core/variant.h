@@ -4,13 +4,13 @@
 // column by them, and the database mapping delivers small numbers as integers).
 #include <cstdint>
 #include <string>
-#include <variant>
+#include <string_view>
 
 #include "core/datetime.h"
 
 namespace cob {
 
-enum class VarType {
+enum class VarType : std::uint8_t {
     Empty, Null,
     Int8, Int16, Int32, Int64,
     UInt8, UInt16, UInt32, UInt64,
@@ -26,9 +26,18 @@ struct Currency {
     friend bool operator==(Currency, Currency) = default;
 };
 
+// Sixteen bytes: a number, a date or a text of up to fourteen bytes is kept in
+// the value itself, a longer text in one shared, immutable buffer. A return's
+// lines hold tens of these each, and a month of returns has a hundred thousand
+// lines.
 class Variant {
 public:
     Variant() = default;  // Empty
+    ~Variant();
+    Variant(const Variant& other);
+    Variant(Variant&& other) noexcept;
+    Variant& operator=(const Variant& other);
+    Variant& operator=(Variant&& other) noexcept;
     static Variant null();
     Variant(std::int8_t v);
     Variant(std::int16_t v);
@@ -68,10 +77,23 @@ public:
     friend bool operator==(const Variant& a, const Variant& b);
 
 private:
+    struct TextoLongo;
+    static constexpr std::uint8_t kLongo = 0xFF;
+
+    std::int64_t i64() const;
+    std::uint64_t u64() const;
+    double dbl() const;
+    bool boolean() const;
+    std::string_view text() const;
+    void setText(std::string_view t);
+    template <class T>
+    void setBits(T v);
+    void release();
+
+    alignas(8) unsigned char dados_[14] = {};
+    std::uint8_t curto_ = 0;  // bytes of a short text in dados_; kLongo: dados_ holds a TextoLongo*
     VarType type_ = VarType::Empty;
-    std::variant<std::monostate, std::int64_t, std::uint64_t, double, Currency, bool, std::string,
-                 cob::DateTime>
-        v_;
 };
+static_assert(sizeof(Variant) == 16);
 
 }  // namespace cob

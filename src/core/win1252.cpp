@@ -123,9 +123,19 @@ Win1252Writer::~Win1252Writer() {
 
 void Win1252Writer::writeLine(std::string_view utf8Record) {
     if (!f_) throw IoError("File \"" + path_ + "\" is not open");
-    std::string bytes = utf8ToWin1252(utf8Record);
-    bytes += "\r\n";
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size()) {
+    // A plain ASCII record is its own bytes; any other is converted into a
+    // buffer the writer keeps, so no record costs a string of its own.
+    std::string_view bytes = utf8Record;
+    if (!utf8detail::isAscii(utf8Record)) {
+        const CodePage& page = codePage();
+        buffer_.clear();
+        for (std::size_t i = 0; i < utf8Record.size();) {
+            const auto b = static_cast<unsigned char>(utf8Record[i]);
+            buffer_ += b < 0x80 ? utf8Record[i++] : page.toByte(utf8detail::decode(utf8Record, i));
+        }
+        bytes = buffer_;
+    }
+    if (std::fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size() || std::fwrite("\r\n", 1, 2, f_) != 2) {
         const int err = errno;
         std::fclose(f_);
         f_ = nullptr;

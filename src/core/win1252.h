@@ -30,6 +30,7 @@ public:
 private:
     std::string path_;
     std::FILE* f_ = nullptr;
+    std::string buffer_;
 };
 
 // Reads 8-bit lines that end in CR LF or LF (a final line without an end is

@@ -74,6 +74,10 @@ double ProximoSequencial(cob::db::Connection& c, const std::string& sequence) {
         q.setSql("SELECT " + name + ".NEXTVAL SEQUENCIAL FROM DUAL");
         q.open();
         return q.field("SEQUENCIAL").toDouble();
+    } catch (const cob::DatabaseFailure& e) {
+        // A full or locked database is no missing sequence: saying so would
+        // send the user looking for the wrong fault.
+        throw cob::DatabaseFailure("Sequence " + name + ": " + e.what());
     } catch (const std::exception&) {
         throw cob::UserError("Sequence " + name + " não existe!");
     }

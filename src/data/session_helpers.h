@@ -32,7 +32,8 @@ cob::Variant EmpresaAtual(cob::db::Connection& c);
 cob::Variant EmpresaAtual();
 
 // Next value of a schema-qualified sequence. Any error → UserError
-// "Sequence <name> não existe!".
+// "Sequence <name> não existe!", except a failure of the database itself
+// (busy, full, I/O), which stays a DatabaseFailure with its own text.
 double ProximoSequencial(cob::db::Connection& c, const std::string& sequence);
 double ProximoSequencial(const std::string& sequence);
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "core/errors.h"
 
@@ -87,9 +88,23 @@ enum class RowStatus { Unmodified, Modified, Inserted };
 
 struct ClientDataSet::Row {
     std::uint64_t id = 0;
-    std::vector<Variant> values;    // Empty: never assigned (an insert leaves it to the database)
-    std::vector<Variant> original;  // as read or last applied
+    std::vector<Variant> values;  // Empty: never assigned (an insert leaves it to the database)
+    // As read or last applied. Kept apart only once the row is changed: an
+    // unchanged row's are its values, an inserted row's are all Empty.
+    std::vector<Variant> original;
     RowStatus status = RowStatus::Unmodified;
+    bool pending = false;  // listed in Impl::pending
+
+    const Variant& originalValue(std::size_t i) const {
+        static const Variant empty;
+        if (!original.empty()) return original[i];
+        return status == RowStatus::Inserted ? empty : values[i];
+    }
+    // Before the values change, the original ones are set apart.
+    void keepOriginal() {
+        if (original.empty() && status != RowStatus::Inserted) original = values;
+    }
+    void dropOriginal() { std::vector<Variant>().swap(original); }
 };
 
 struct ClientDataSet::Impl {
@@ -110,6 +125,57 @@ struct ClientDataSet::Impl {
     std::string columnsTable;
     std::set<std::string> columns;  // upper case
     std::string lastError;
+    // Ids of the rows inserted or modified and not yet applied, so applying
+    // and counting changes do not walk every row.
+    std::vector<std::uint64_t> pending;
+    // The provider's statements, one per text (per table and column set).
+    std::unordered_map<std::string, std::unique_ptr<Query>> statements;
+    // The fields written and the ones that locate a row, for these flags.
+    std::vector<ProviderFlags> planFlags;
+    std::string planTable;
+    std::vector<std::size_t> writable, where;
+    // Field positions by the name as callers spell it.
+    mutable std::unordered_map<std::string, int> fieldPositions;
+
+    void markPending(Row& r) {
+        if (r.pending) return;
+        r.pending = true;
+        pending.push_back(r.id);
+    }
+    void unmarkPending(Row& r) {
+        if (!r.pending) return;
+        r.pending = false;
+        if (!pending.empty() && pending.back() == r.id) pending.pop_back();
+        else std::erase(pending, r.id);
+    }
+    // The row's position, looked for first where changes usually are: the
+    // cursor and the end.
+    std::optional<std::size_t> positionOf(std::uint64_t id) const {
+        if (cur && *cur < rows.size() && rows[*cur].id == id) return cur;
+        for (std::size_t i = rows.size(); i-- > 0;)
+            if (rows[i].id == id) return i;
+        return std::nullopt;
+    }
+    void resetPending() {
+        pending.clear();
+        for (Row& r : rows) {
+            r.pending = r.status != RowStatus::Unmodified;
+            if (r.pending) pending.push_back(r.id);
+        }
+    }
+    // Where each pending row is: one pass over the rows when there are many.
+    std::unordered_map<std::uint64_t, std::size_t> pendingPositions() const {
+        std::unordered_map<std::uint64_t, std::size_t> at;
+        if (pending.size() <= 8) {
+            for (std::uint64_t id : pending)
+                if (auto p = positionOf(id)) at.emplace(id, *p);
+            return at;
+        }
+        at.reserve(pending.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].pending) at.emplace(rows[i].id, i);
+        return at;
+    }
 };
 
 const Variant& RecordView::value(const std::string& field) const {
@@ -173,14 +239,16 @@ void ClientDataSet::Open() {
         r.id = impl_->nextId++;
         r.values.reserve(fields.size());
         for (std::size_t i = 0; i < fields.size(); ++i) r.values.push_back(q.field(static_cast<int>(i)));
-        r.original = r.values;
         rows.push_back(std::move(r));
         q.next();
     }
     q.close();
     fields_ = std::move(fields);
+    impl_->fieldPositions.clear();
+    impl_->planFlags.clear();
     impl_->rows = std::move(rows);
     impl_->deleted.clear();
+    impl_->pending.clear();
     impl_->editBackup.reset();
     state_ = DataSetState::Browse;
     modified_ = false;
@@ -192,6 +260,8 @@ void ClientDataSet::Open() {
 void ClientDataSet::CreateDataSet(std::vector<Field> fields) {
     Close();
     fields_ = std::move(fields);
+    impl_->fieldPositions.clear();
+    impl_->planFlags.clear();
     impl_->rows.clear();
     impl_->deleted.clear();
     state_ = DataSetState::Browse;
@@ -206,6 +276,8 @@ void ClientDataSet::Close() {
     impl_->query.close();
     impl_->rows.clear();
     impl_->deleted.clear();
+    impl_->pending.clear();
+    impl_->statements.clear();
     impl_->editBackup.reset();
     impl_->cur.reset();
     impl_->eof = impl_->bof = true;
@@ -231,8 +303,16 @@ Field& ClientDataSet::fieldByName(const std::string& name) {
 }
 
 int ClientDataSet::fieldIndex(const std::string& name) const {
+    auto& known = impl_->fieldPositions;
+    if (const auto it = known.find(name); it != known.end() && it->second < static_cast<int>(fields_.size())) {
+        const std::string& f = fields_[static_cast<std::size_t>(it->second)].name;
+        if (f == name || equalsIgnoreCase(f, name)) return it->second;
+    }
     for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (equalsIgnoreCase(fields_[i].name, name)) return static_cast<int>(i);
+        if (equalsIgnoreCase(fields_[i].name, name)) {
+            known[name] = static_cast<int>(i);
+            return static_cast<int>(i);
+        }
     return -1;
 }
 
@@ -265,6 +345,7 @@ void ClientDataSet::setValue(const std::string& field, const Variant& v) {
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
         throw UserError("Dataset not in edit or insert mode");
     Row& r = current();
+    r.keepOriginal();
     r.values[static_cast<std::size_t>(i)] = convertTo(fields_[static_cast<std::size_t>(i)].type, v);
     modified_ = true;
     notify({ChangeKind::RowChanged, *impl_->cur});
@@ -283,7 +364,7 @@ Variant ClientDataSet::oldValue(const std::string& field) const {
     if (i < 0) throw UserError("Field '" + field + "' not found");
     const Row& r = current();
     if (r.status == RowStatus::Inserted) return Variant::null();
-    const Variant& v = r.original[static_cast<std::size_t>(i)];
+    const Variant& v = r.originalValue(static_cast<std::size_t>(i));
     return v.isEmpty() ? Variant::null() : v;
 }
 
@@ -434,8 +515,8 @@ void ClientDataSet::Append() {
     Row r;
     r.id = impl_->nextId++;
     r.values.assign(fields_.size(), Variant());
-    r.original.assign(fields_.size(), Variant());
     r.status = RowStatus::Inserted;
+    impl_->markPending(r);
     impl_->rows.push_back(std::move(r));
     state_ = DataSetState::Insert;
     modified_ = false;
@@ -451,8 +532,8 @@ void ClientDataSet::Insert() {
     Row r;
     r.id = impl_->nextId++;
     r.values.assign(fields_.size(), Variant());
-    r.original.assign(fields_.size(), Variant());
     r.status = RowStatus::Inserted;
+    impl_->markPending(r);
     std::size_t at = impl_->cur.value_or(impl_->rows.size());
     impl_->rows.insert(impl_->rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(r));
     state_ = DataSetState::Insert;
@@ -484,9 +565,15 @@ void ClientDataSet::Post() {
     if (state_ == DataSetState::Edit && r.status != RowStatus::Inserted) {
         bool changed = false;
         for (std::size_t i = 0; i < fields_.size() && !changed; ++i)
-            changed = !sameValue(r.values[i], r.original[i]) ||
-                      r.values[i].isNullOrEmpty() != r.original[i].isNullOrEmpty();
+            changed = !sameValue(r.values[i], r.originalValue(i)) ||
+                      r.values[i].isNullOrEmpty() != r.originalValue(i).isNullOrEmpty();
         r.status = changed ? RowStatus::Modified : RowStatus::Unmodified;
+        if (changed) {
+            impl_->markPending(r);
+        } else {
+            impl_->unmarkPending(r);
+            r.dropOriginal();
+        }
     }
     std::size_t row = *impl_->cur;
     state_ = DataSetState::Browse;
@@ -510,6 +597,7 @@ void ClientDataSet::Cancel() {
     requireActive();
     if (state_ == DataSetState::Insert) {
         std::size_t at = *impl_->cur;
+        impl_->unmarkPending(impl_->rows[at]);
         impl_->rows.erase(impl_->rows.begin() + static_cast<std::ptrdiff_t>(at));
         state_ = DataSetState::Browse;
         modified_ = false;
@@ -539,9 +627,11 @@ void ClientDataSet::Delete() {
     }
     if (state_ == DataSetState::Edit) Cancel();
     current();  // refuses an empty dataset
+    if (beforeDelete) beforeDelete(*this);
     std::size_t at = *impl_->cur;
     Row r = std::move(impl_->rows[at]);
     impl_->rows.erase(impl_->rows.begin() + static_cast<std::ptrdiff_t>(at));
+    impl_->unmarkPending(r);
     if (r.status != RowStatus::Inserted) impl_->deleted.push_back({std::move(r), at});
     impl_->cur.reset();
     notify({ChangeKind::RowRemoved, at});
@@ -559,10 +649,7 @@ void ClientDataSet::Delete() {
 
 int ClientDataSet::ChangeCount() const {
     if (!Active()) return 0;
-    int n = static_cast<int>(impl_->deleted.size());
-    for (const Row& r : impl_->rows)
-        if (r.status != RowStatus::Unmodified) ++n;
-    return n;
+    return static_cast<int>(impl_->deleted.size() + impl_->pending.size());
 }
 
 int ClientDataSet::ApplyUpdates(int maxErrors) {
@@ -579,37 +666,62 @@ int ClientDataSet::ApplyUpdates(int maxErrors) {
         impl_->columns.clear();
         for (const FieldInfo& info : q.fields()) impl_->columns.insert(upperAscii(info.name));
         impl_->columnsTable = table;
+        impl_->statements.clear();
     }
-    std::vector<std::size_t> writable, where;
-    bool anyKey = false;
-    for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (impl_->columns.count(upperAscii(fields_[i].name)) && (fields_[i].providerFlags & pfInKey))
-            anyKey = true;
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        const Field& f = fields_[i];
-        if (!impl_->columns.count(upperAscii(f.name)) || !isPlainName(f.name)) continue;
-        if (f.providerFlags & pfInUpdate) writable.push_back(i);
-        if (anyKey ? (f.providerFlags & pfInKey) : (f.providerFlags & pfInWhere)) where.push_back(i);
+    // Which fields are written and which locate a row, worked out again only
+    // when the fields or their flags changed.
+    std::vector<ProviderFlags> flags;
+    flags.reserve(fields_.size());
+    for (const Field& f : fields_) flags.push_back(f.providerFlags);
+    if (flags != impl_->planFlags || impl_->planTable != table) {
+        impl_->writable.clear();
+        impl_->where.clear();
+        std::vector<bool> inTable(fields_.size());
+        bool anyKey = false;
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            inTable[i] = impl_->columns.count(upperAscii(fields_[i].name)) > 0 && isPlainName(fields_[i].name);
+            if (impl_->columns.count(upperAscii(fields_[i].name)) && (fields_[i].providerFlags & pfInKey))
+                anyKey = true;
+        }
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            const Field& f = fields_[i];
+            if (!inTable[i]) continue;
+            if (f.providerFlags & pfInUpdate) impl_->writable.push_back(i);
+            if (anyKey ? (f.providerFlags & pfInKey) : (f.providerFlags & pfInWhere)) impl_->where.push_back(i);
+        }
+        impl_->planFlags = std::move(flags);
+        impl_->planTable = table;
     }
+    const std::vector<std::size_t>& writable = impl_->writable;
+    const std::vector<std::size_t>& where = impl_->where;
 
+    // A statement per text, kept: the rows of one column set share it, and its
+    // parameters are bound in the order they appear.
+    auto statement = [&](const std::string& sql) -> Query& {
+        auto& q = impl_->statements[sql];
+        if (!q) {
+            q = std::make_unique<Query>(c_);
+            q->setSql(sql);
+        }
+        return *q;
+    };
     // WHERE on the key fields with the values the row had when it was read.
-    auto whereClause = [&](const Row& r) {
-        std::string sql;
-        std::vector<std::pair<std::string, Variant>> binds;
+    auto whereClause = [&](const Row& r, std::string& sql, std::vector<const Variant*>& binds) {
         for (std::size_t k = 0; k < where.size(); ++k) {
             const std::size_t i = where[k];
-            sql += (k ? " AND " : " WHERE ") + fields_[i].name;
-            if (r.original[i].isNullOrEmpty()) {
+            sql += k ? " AND " : " WHERE ";
+            sql += fields_[i].name;
+            if (r.originalValue(i).isNullOrEmpty()) {
                 sql += " IS NULL";
             } else {
-                std::string p = "W" + std::to_string(k);
-                sql += " = :" + p;
-                binds.emplace_back(p, r.original[i]);
+                sql += " = :W" + std::to_string(k);
+                binds.push_back(&r.originalValue(i));
             }
         }
-        return std::make_pair(sql, [binds](Query& qq) {
-            for (auto& [name, v] : binds) bindValue(qq.param(name), v);
-        });
+    };
+    auto unchanged = [](const Row& r, std::size_t i) {
+        return sameValue(r.values[i], r.originalValue(i)) &&
+               r.values[i].isNullOrEmpty() == r.originalValue(i).isNullOrEmpty();
     };
 
     struct Outcome {
@@ -625,53 +737,55 @@ int ClientDataSet::ApplyUpdates(int maxErrors) {
     if (ownTransaction) c_.startTransaction();
 
     auto run = [&](const Row& r, UpdateKind kind) {
-        Query q(c_);
-        std::vector<std::pair<std::string, Variant>> binds;
+        std::vector<const Variant*> binds;
         std::string sql;
         if (kind == UpdateKind::Insert) {
             std::string cols, vals;
             for (std::size_t i : writable) {
                 if (r.values[i].isEmpty()) continue;  // never assigned: the database's default
-                std::string p = "P" + std::to_string(binds.size());
-                cols += (cols.empty() ? "" : ", ") + fields_[i].name;
-                vals += (vals.empty() ? ":" : ", :") + p;
-                binds.emplace_back(p, r.values[i]);
+                if (!cols.empty()) {
+                    cols += ", ";
+                    vals += ", ";
+                }
+                cols += fields_[i].name;
+                vals += ":P" + std::to_string(binds.size());
+                binds.push_back(&r.values[i]);
             }
             if (cols.empty()) throw UserError("No fields to insert");
             sql = "INSERT INTO " + table + " (" + cols + ") VALUES (" + vals + ")";
         } else {
             if (where.empty()) throw UserError("Unable to find record. No key specified.");
-            std::string set;
             if (kind == UpdateKind::Modify) {
+                std::string set;
                 for (std::size_t i : writable) {
-                    if (sameValue(r.values[i], r.original[i]) &&
-                        r.values[i].isNullOrEmpty() == r.original[i].isNullOrEmpty())
-                        continue;
-                    std::string p = "P" + std::to_string(binds.size());
-                    set += (set.empty() ? "" : ", ") + fields_[i].name + " = :" + p;
-                    binds.emplace_back(p, r.values[i]);
+                    if (unchanged(r, i)) continue;
+                    set += set.empty() ? "" : ", ";
+                    set += fields_[i].name + " = :P" + std::to_string(binds.size());
+                    binds.push_back(&r.values[i]);
                 }
                 if (set.empty()) return;  // nothing of the table changed
+                sql = "UPDATE " + table + " SET " + set;
+            } else {
+                sql = "DELETE FROM " + table;
             }
-            auto [w, bindWhere] = whereClause(r);
-            sql = kind == UpdateKind::Modify ? "UPDATE " + table + " SET " + set + w
-                                             : "DELETE FROM " + table + w;
-            q.setSql(sql);
-            for (auto& [name, v] : binds) bindValue(q.param(name), v);
-            bindWhere(q);
-            long n = q.execSql();
-            if (n != 1) throw DatabaseError("Record not found or changed by another user");
-            return;
+            whereClause(r, sql, binds);
         }
-        q.setSql(sql);
-        for (auto& [name, v] : binds) bindValue(q.param(name), v);
-        q.execSql();
+        Query& q = statement(sql);
+        auto& params = q.params();
+        for (std::size_t k = 0; k < binds.size() && k < params.size(); ++k) bindValue(params[k], *binds[k]);
+        const long n = q.execSql();
+        if (kind != UpdateKind::Insert && n != 1) throw DatabaseError("Record not found or changed by another user");
     };
 
     auto attempt = [&](const Row& r, UpdateKind kind, bool deletion) -> bool {
         Outcome o{r.id, deletion, true, ReconcileAction::Skip, {}};
         try {
             run(r, kind);
+        } catch (const DatabaseFailure& e) {
+            // Not this row's fault: the whole apply stops (rolled back when it
+            // is its own transaction) and every change stays pending.
+            impl_->lastError = e.what();
+            throw;
         } catch (const std::exception& e) {
             ++errors;
             impl_->lastError = e.what();
@@ -680,12 +794,10 @@ int ClientDataSet::ApplyUpdates(int maxErrors) {
             o.error.message = e.what();
             for (std::size_t i = 0; i < fields_.size(); ++i) {
                 o.error.fields.push_back(fields_[i].name);
-                bool changed = !(sameValue(r.values[i], r.original[i]) &&
-                                 r.values[i].isNullOrEmpty() == r.original[i].isNullOrEmpty());
-                o.error.newValues.push_back(kind == UpdateKind::Delete || (kind == UpdateKind::Modify && !changed)
-                                                ? Variant()
-                                                : r.values[i]);
-                o.error.oldValues.push_back(kind == UpdateKind::Insert ? Variant() : r.original[i]);
+                o.error.newValues.push_back(
+                    kind == UpdateKind::Delete || (kind == UpdateKind::Modify && unchanged(r, i)) ? Variant()
+                                                                                                  : r.values[i]);
+                o.error.oldValues.push_back(kind == UpdateKind::Insert ? Variant() : r.originalValue(i));
             }
             if (onReconcileError) o.action = onReconcileError(*this, o.error);
         }
@@ -697,13 +809,19 @@ int ClientDataSet::ApplyUpdates(int maxErrors) {
         return true;
     };
 
+    const auto pendingAt = impl_->pendingPositions();
     try {
         bool go = true;
         // Deletions first: a key deleted and added again must not collide.
         for (const auto& d : impl_->deleted)
             if (go) go = attempt(d.row, UpdateKind::Delete, true);
-        for (const Row& r : impl_->rows) {
+        // Then the inserted and modified rows, in the dataset's order.
+        std::vector<std::size_t> positions;
+        for (const auto& [id, at] : pendingAt) positions.push_back(at);
+        std::sort(positions.begin(), positions.end());
+        for (std::size_t at : positions) {
             if (!go) break;
+            const Row& r = impl_->rows[at];
             if (r.status == RowStatus::Modified) go = attempt(r, UpdateKind::Modify, false);
             else if (r.status == RowStatus::Inserted) go = attempt(r, UpdateKind::Insert, false);
         }
@@ -729,11 +847,15 @@ int ClientDataSet::ApplyUpdates(int maxErrors) {
         }
     }
 
+    // Rows move only when a cancelled change takes one out or puts one back.
+    bool moved = false;
     auto findRow = [&](std::uint64_t id) -> Row* {
-        for (Row& r : impl_->rows)
-            if (r.id == id) return &r;
-        return nullptr;
+        if (!moved)
+            if (const auto it = pendingAt.find(id); it != pendingAt.end()) return &impl_->rows[it->second];
+        const auto at = impl_->positionOf(id);
+        return at ? &impl_->rows[*at] : nullptr;
     };
+    std::size_t applied = 0;
     for (Outcome& o : outcomes) {
         if (o.ok) {
             if (tooMany && ownTransaction) continue;  // rolled back: still pending
@@ -742,8 +864,10 @@ int ClientDataSet::ApplyUpdates(int maxErrors) {
             } else if (Row* r = findRow(o.id)) {
                 for (auto& v : r->values)
                     if (v.isEmpty()) v = Variant::null();
-                r->original = r->values;
+                r->dropOriginal();
                 r->status = RowStatus::Unmodified;
+                r->pending = false;
+                ++applied;
             }
             continue;
         }
@@ -756,25 +880,43 @@ int ClientDataSet::ApplyUpdates(int maxErrors) {
                     Row back = std::move(it->row);
                     impl_->deleted.erase(it);
                     if (impl_->cur && *impl_->cur >= at) ++*impl_->cur;
+                    if (back.status != RowStatus::Unmodified) impl_->markPending(back);
+                    moved = true;
                     impl_->rows.insert(impl_->rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(back));
                 }
             } else if (Row* r = findRow(o.id)) {
+                impl_->unmarkPending(*r);
                 if (r->status == RowStatus::Inserted) {
                     std::size_t at = static_cast<std::size_t>(r - impl_->rows.data());
+                    moved = true;
                     impl_->rows.erase(impl_->rows.begin() + static_cast<std::ptrdiff_t>(at));
                     if (impl_->cur && *impl_->cur == at) impl_->cur.reset();
                     else if (impl_->cur && *impl_->cur > at) --*impl_->cur;
                 } else {
-                    r->values = r->original;
+                    if (!r->original.empty()) r->values = r->original;
+                    r->dropOriginal();
                     r->status = RowStatus::Unmodified;
                 }
             }
         } else if (o.action == ReconcileAction::Correct && !o.deletion) {
             if (Row* r = findRow(o.id))
                 for (std::size_t i = 0; i < o.error.newValues.size() && i < r->values.size(); ++i)
-                    if (!o.error.newValues[i].isEmpty())
+                    if (!o.error.newValues[i].isEmpty()) {
+                        r->keepOriginal();
                         r->values[i] = convertTo(fields_[i].type, o.error.newValues[i]);
+                    }
         }
+    }
+    // The applied rows leave the list in one pass.
+    if (applied > 0) {
+        std::erase_if(impl_->pending, [&](std::uint64_t id) {
+            const auto it = pendingAt.find(id);
+            if (it == pendingAt.end() || moved) {
+                const auto at = impl_->positionOf(id);
+                return !at || !impl_->rows[*at].pending;
+            }
+            return !impl_->rows[it->second].pending;
+        });
     }
     if (!impl_->cur || *impl_->cur >= impl_->rows.size() || !passes(*impl_->cur)) {
         std::optional<std::size_t> found;
@@ -796,7 +938,8 @@ void ClientDataSet::CancelUpdates() {
     std::erase_if(impl_->rows, [](const Row& r) { return r.status == RowStatus::Inserted; });
     for (Row& r : impl_->rows)
         if (r.status == RowStatus::Modified) {
-            r.values = r.original;
+            if (!r.original.empty()) r.values = r.original;
+            r.dropOriginal();
             r.status = RowStatus::Unmodified;
         }
     // Deleted rows go back where they were, most recent deletion last undone first.
@@ -805,6 +948,7 @@ void ClientDataSet::CancelUpdates() {
         impl_->rows.insert(impl_->rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(it->row));
     }
     impl_->deleted.clear();
+    impl_->resetPending();
     std::optional<std::size_t> found;
     for (std::size_t i = 0; i < impl_->rows.size(); ++i)
         if (impl_->rows[i].id == curId && passes(i)) found = i;

@@ -167,7 +167,9 @@ public:
     // pending. Runs in the connection's transaction when one is open, otherwise
     // in its own. A caller that needs all or nothing (a deletion the user
     // confirmed) treats a non-zero result as failure: it rolls its transaction
-    // back and calls CancelUpdates, which brings the rows back.
+    // back and calls CancelUpdates, which brings the rows back. A failure of
+    // the database itself (DatabaseFailure: busy, full, I/O...) is no row's
+    // error: it is raised, with every change left pending.
     int ApplyUpdates(int maxErrors);
     void CancelUpdates();  // every pending change reverted (deleted rows come back)
     // The database's text of the last row that failed to apply.
@@ -186,6 +188,8 @@ public:
     std::function<void(ClientDataSet&)> afterInsert;
     std::function<void(ClientDataSet&)> beforePost;
     std::function<void(ClientDataSet&)> afterPost;
+    // Runs before the current row is deleted; throwing from it keeps the row.
+    std::function<void(ClientDataSet&)> beforeDelete;
     std::function<void(ClientDataSet&)> afterDelete;
     std::function<void(ClientDataSet&)> afterScroll;
     // Without a handler a failed row is skipped (stays pending) and counted.

@@ -926,19 +926,40 @@ std::string numberText(double v) {
     return s;
 }
 
+namespace {
+
+struct Def {
+    const char* name;
+    int args;
+    void (*fn)(sqlite3_context*, int, sqlite3_value**);
+    bool deterministic;
+};
+
+// An index may call only a function registered as deterministic; the ones
+// that are also innocuous may be called from a schema however it is trusted.
+void registerDef(sqlite3* db, const Def& d, SessionInfo* info, bool innocuous) {
+    int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0) | (innocuous ? SQLITE_INNOCUOUS : 0);
+    sqlite3_create_function_v2(db, d.name, d.args, flags, info, d.fn, nullptr, nullptr, nullptr);
+}
+
+const Def kIndexDefs[] = {
+    {"ora_to_number", -1, fnToNumber, true},
+    {"ora_translate", 3, fnTranslate, true},
+    {"ora_replace", -1, fnReplace, true},
+};
+
+}  // namespace
+
+void registerIndexFunctions(sqlite3* db) {
+    for (const auto& d : kIndexDefs) registerDef(db, d, nullptr, true);
+}
+
 void registerFunctions(sqlite3* db, SessionInfo* info) {
-    struct Def {
-        const char* name;
-        int args;
-        void (*fn)(sqlite3_context*, int, sqlite3_value**);
-        bool deterministic;
-    };
     static const Def defs[] = {
         {"ora_nvl", 2, fnNvl, true},          {"ora_nvl2", 3, fnNvl2, true},
         {"ora_decode", -1, fnDecode, true},   {"ora_trunc", -1, fnTrunc, true},
         {"ora_round", -1, fnRound, true},     {"ora_to_date", -1, fnToDate, true},
-        {"ora_to_char", -1, fnToChar, true},  {"ora_to_number", -1, fnToNumber, true},
-        {"ora_translate", 3, fnTranslate, true}, {"ora_replace", -1, fnReplace, true},
+        {"ora_to_char", -1, fnToChar, true},
         {"ora_substr", -1, fnSubstr, true},   {"ora_trim", 1, fnTrim, true},
         {"ora_ltrim", -1, fnLtrim, true},     {"ora_rtrim", -1, fnRtrim, true},
         {"ora_upper", 1, fnUpper, true},      {"ora_lower", 1, fnLower, true},
@@ -955,10 +976,8 @@ void registerFunctions(sqlite3* db, SessionInfo* info) {
         {"ora_sysdate", 0, fnSysdate, false}, {"ora_user", 0, fnUser, true},
         {"ora_uid", 0, fnUid, true},
     };
-    for (const auto& d : defs) {
-        int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
-        sqlite3_create_function_v2(db, d.name, d.args, flags, info, d.fn, nullptr, nullptr, nullptr);
-    }
+    for (const auto& d : defs) registerDef(db, d, info, false);
+    registerIndexFunctions(db);
 }
 
 }  // namespace cob::db::oracle

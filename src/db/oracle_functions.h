@@ -19,6 +19,10 @@ struct SessionInfo {
 
 // Registers every ora_ function on the handle; `info` must outlive it.
 void registerFunctions(sqlite3* db, SessionInfo* info);
+// Registers only the ora_ functions that read no session facts and that the
+// host's expression indexes call (a handle that writes an indexed table needs
+// them), for handles opened without a Connection.
+void registerIndexFunctions(sqlite3* db);
 
 struct CivilTime {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;

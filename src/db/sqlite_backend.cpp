@@ -21,6 +21,61 @@ std::vector<std::function<void(sqlite3*)>>& registry() {
     static std::vector<std::function<void(sqlite3*)>> r;
     return r;
 }
+std::vector<std::function<void(sqlite3*)>>& finalizers() {
+    static std::vector<std::function<void(sqlite3*)>> f;
+    return f;
+}
+
+std::vector<std::function<void(sqlite3*)>>& keepers() {
+    static std::vector<std::function<void(sqlite3*)>> k;
+    return k;
+}
+
+void runKeepers(sqlite3* db) {
+    std::vector<std::function<void(sqlite3*)>> all;
+    {
+        std::lock_guard<std::mutex> lock(registryMutex());
+        all = keepers();
+    }
+    for (auto& k : all) {
+        try {
+            k(db);
+        } catch (...) {
+            // Best effort: the rollback or commit itself must still happen.
+        }
+    }
+}
+
+// The savepoint every transaction of the library opens right after BEGIN: a
+// rollback goes back to it and commits only what the keepers write.
+constexpr const char* kTransactionSavepoint = "cob_transaction";
+
+// SQLite's codes for a database that cannot do the work at all, as opposed
+// to a statement whose data or text is wrong.
+bool isFailure(int code) {
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_INTERRUPT:
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PROTOCOL:
+    case SQLITE_NOLFS:
+    case SQLITE_NOTADB:
+        return true;
+    default:
+        return false;
+    }
+}
+
+[[noreturn]] void throwFor(int code, const std::string& message) {
+    if (isFailure(code)) throw cob::DatabaseFailure(message);
+    throw cob::DatabaseError(message);
+}
 
 std::string upper(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -44,6 +99,16 @@ std::string oracleMessage(const std::string& m) {
 void addSqliteInitializer(std::function<void(sqlite3*)> init) {
     std::lock_guard<std::mutex> lock(registryMutex());
     registry().push_back(std::move(init));
+}
+
+void addSqliteTransactionKeeper(std::function<void(sqlite3*)> keeper) {
+    std::lock_guard<std::mutex> lock(registryMutex());
+    keepers().push_back(std::move(keeper));
+}
+
+void addSqliteFinalizer(std::function<void(sqlite3*)> fini) {
+    std::lock_guard<std::mutex> lock(registryMutex());
+    finalizers().push_back(std::move(fini));
 }
 
 sqlite3* sqliteHandle(Connection& c) {
@@ -217,7 +282,7 @@ SqliteBackend::SqliteBackend(const std::string& path, const ParamList& params) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        throw cob::DatabaseError("Cannot open the database '" + path + "': " + msg);
+        throwFor(rc, "Cannot open the database '" + path + "': " + msg);
     }
     sqlite3_extended_result_codes(db_, 0);
     std::string timeout = get("LOCK TIMEOUT");
@@ -255,36 +320,65 @@ SqliteBackend::~SqliteBackend() {
         e->dead = true;
     }
     for (auto& [text, s] : subs_) sqlite3_finalize(s.stmt);
+    try {
+        rollback();
+    } catch (...) {
+    }
     if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    std::vector<std::function<void(sqlite3*)>> finis;
+    {
+        std::lock_guard<std::mutex> lock(registryMutex());
+        finis = finalizers();
+    }
+    if (db_)
+        for (auto& fini : finis) fini(db_);
     sqlite3_close_v2(db_);
 }
 
 void SqliteBackend::raise(int rc) {
+    const int code = rc != 0 ? rc : db_ ? sqlite3_errcode(db_) : SQLITE_ERROR;
     std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     if (rc == SQLITE_NOMEM) msg = "out of memory";
-    throw cob::DatabaseError(oracleMessage(msg));
+    throwFor(code, oracleMessage(msg));
 }
 
 void SqliteBackend::exec(const char* sql) {
     char* err = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
         std::string msg = err ? err : sqlite3_errmsg(db_);
         sqlite3_free(err);
-        throw cob::DatabaseError(oracleMessage(msg));
+        throwFor(rc, oracleMessage(msg));
     }
 }
 
 void SqliteBackend::begin() {
     if (inTransaction()) throw cob::DatabaseError("A transaction is already active");
+    // IMMEDIATE: the write lock is taken (waiting for another writer) before
+    // anything is read, so no statement of the transaction can meet a lock.
     exec("BEGIN IMMEDIATE");
+    try {
+        exec((std::string("SAVEPOINT ") + kTransactionSavepoint).c_str());
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 void SqliteBackend::commit() {
     if (!inTransaction()) throw cob::DatabaseError("No transaction is active");
+    runKeepers(db_);
     exec("COMMIT");
 }
 void SqliteBackend::rollback() {
     if (!inTransaction()) return;
-    exec("ROLLBACK");
+    // Back to the start while keeping the lock, the keepers' writes, then the
+    // end; anything failing on that road falls back to a plain rollback.
+    const std::string back = std::string("ROLLBACK TO ") + kTransactionSavepoint;
+    if (sqlite3_exec(db_, back.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+        runKeepers(db_);
+        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    }
+    if (inTransaction()) exec("ROLLBACK");
 }
 bool SqliteBackend::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
@@ -294,7 +388,7 @@ sqlite3_stmt* SqliteBackend::prepare(const std::string& text) {
     if (rc != SQLITE_OK) {
         std::string msg = oracleMessage(sqlite3_errmsg(db_));
         sqlite3_finalize(st);
-        throw cob::DatabaseError(msg);
+        throwFor(rc, msg);
     }
     if (!st) throw cob::DatabaseError("Empty SQL statement");
     return st;
@@ -519,6 +613,10 @@ struct SqliteBackend::BlockRun {
             }
             try {
                 run(s.body);
+            } catch (const cob::DatabaseFailure&) {
+                // Not the block's to handle: the database itself failed, and
+                // SQLite may already have ended the transaction.
+                throw;
             } catch (const cob::DatabaseError& e) {
                 for (auto& h : s.handlers) {
                     if (handles(h, e.what())) {
@@ -563,15 +661,35 @@ long SqliteBackend::runBlock(const oracle::Translation& tr, std::vector<Param>& 
     }
     // A block is one unit: it leaves nothing behind when it fails.
     bool own = !inTransaction();
-    exec(own ? "BEGIN IMMEDIATE" : "SAVEPOINT cob_block");
+    if (own) begin();
+    else exec("SAVEPOINT cob_block");
     try {
         r.run(tr.steps);
     } catch (...) {
-        if (own) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        else sqlite3_exec(db_, "ROLLBACK TO cob_block; RELEASE cob_block", nullptr, nullptr, nullptr);
+        try {
+            if (own) {
+                rollback();
+            } else if (sqlite3_exec(db_, "ROLLBACK TO cob_block", nullptr, nullptr, nullptr) == SQLITE_OK) {
+                runKeepers(db_);
+                sqlite3_exec(db_, "RELEASE cob_block", nullptr, nullptr, nullptr);
+            }
+        } catch (...) {
+        }
         throw;
     }
-    exec(own ? "COMMIT" : "RELEASE cob_block");
+    if (own) {
+        try {
+            commit();
+        } catch (...) {
+            try {
+                rollback();
+            } catch (...) {
+            }
+            throw;
+        }
+    } else {
+        exec("RELEASE cob_block");
+    }
     // Output parameters.
     for (std::size_t i = 0; i < tr.paramNames.size(); ++i) {
         if (!r.assigned[i + 1]) continue;
@@ -612,8 +730,14 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
     bool own_ = false;  // a private statement: the cached one was in use
     std::vector<FieldInfo> ownFields_;
+    // Every row is read at open and the statement released at once: a cursor
+    // left open would keep the connection in a read transaction, and a write
+    // that followed could then neither wait for another process's lock nor
+    // take it once that process had committed.
+    std::vector<std::vector<Variant>> rows_;
+    std::size_t pos_ = 0;
 
-    void release() {
+    void releaseStatement() {
         if (stmt_) {
             if (own_) {
                 sqlite3_finalize(stmt_);
@@ -624,6 +748,12 @@ private:
         }
         stmt_ = nullptr;
         own_ = false;
+    }
+
+    void release() {
+        releaseStatement();
+        rows_.clear();
+        pos_ = 0;
         open_ = false;
         eof_ = true;
     }
@@ -645,6 +775,16 @@ private:
             entry_ = backend_->statement(sql);
         }
     }
+
+    void standOn(std::size_t pos) {
+        pos_ = pos;
+        eof_ = pos_ >= rows_.size();
+        if (eof_) {
+            for (auto& v : row_) v = Variant::null();
+        } else {
+            row_.swap(rows_[pos_]);
+        }
+    }
 };
 
 void SqliteCursor::open(const std::string& sql, std::vector<Param>& params) {
@@ -658,10 +798,19 @@ void SqliteCursor::open(const std::string& sql, std::vector<Param>& params) {
         for (std::size_t i = 0; i < params.size() && static_cast<int>(i) < n; ++i)
             bindParam(*backend_, stmt_, static_cast<int>(i) + 1, params[i]);
         backend_->describe(e, stmt_);
-        open_ = true;
         fields_ = nullptr;
-        row_.resize(e.kinds.size());
-        next();
+        rows_.clear();
+        int rc;
+        while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+            std::vector<Variant> row(e.kinds.size());
+            for (std::size_t i = 0; i < e.kinds.size(); ++i) row[i] = readColumn(stmt_, static_cast<int>(i), e.kinds[i]);
+            rows_.push_back(std::move(row));
+        }
+        if (rc != SQLITE_DONE) backend_->raise(rc);
+        releaseStatement();
+        open_ = true;
+        row_.assign(e.kinds.size(), Variant::null());
+        standOn(0);
         if (e.hasAuto) {
             ownFields_ = e.fields;
             for (std::size_t i = 0; i < e.kinds.size(); ++i) {
@@ -680,27 +829,8 @@ void SqliteCursor::open(const std::string& sql, std::vector<Param>& params) {
 }
 
 void SqliteCursor::next() {
-    if (!open_) return;
-    if (eof_ && fields_) return;  // stepping past the end would restart the statement
-    if (entry_ && entry_->dead && !own_) throw cob::DatabaseError("Connection is not open");
-    int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) {
-        eof_ = false;
-        const auto& kinds = entry_->kinds;
-        for (std::size_t i = 0; i < kinds.size(); ++i) row_[i] = readColumn(stmt_, static_cast<int>(i), kinds[i]);
-    } else if (rc == SQLITE_DONE) {
-        eof_ = true;
-        for (auto& v : row_) v = Variant::null();
-    } else {
-        std::string msg;
-        try {
-            backend_->raise(rc);
-        } catch (const cob::DatabaseError& err) {
-            msg = err.what();
-        }
-        release();
-        throw cob::DatabaseError(msg);
-    }
+    if (!open_ || eof_) return;
+    standOn(pos_ + 1);
 }
 
 long SqliteCursor::execute(const std::string& sql, std::vector<Param>& params) {

@@ -10,6 +10,8 @@
 #include "data/global_library.h"
 #include "host/export_guard.h"
 #include "hostdb/host_database.h"
+#include "plugboleto/mapeamento.h"
+#include "retorno_ui/telas/abre_telas.h"
 
 namespace cob::host {
 
@@ -21,9 +23,12 @@ void libraryLoad() {
     cob::formatSettings().shortDateFormat = "dd/mm/yyyy";
     if (!cob::data::Global_Library) cob::data::Global_Library = new cob::data::TGlobal_Library();
     if (!F_PesquisaGlobal7) F_PesquisaGlobal7 = new TF_PesquisaGlobal7();
+    cob::plugboleto::CriaMapeamentoPlugBoleto();
 }
 
 void libraryUnload() {
+    // Screens first: they hold queries on the connection.
+    cob::retorno_ui::telas::encerraTelas();
     // Each reference is emptied before its object goes, so nothing reached from
     // a destructor finds a half-destroyed object. The search dialog goes first.
     std::unique_ptr<TF_PesquisaGlobal7> pesquisa(F_PesquisaGlobal7);
@@ -32,6 +37,7 @@ void libraryUnload() {
     std::unique_ptr<cob::data::TGlobal_Library> library(cob::data::Global_Library);
     cob::data::Global_Library = nullptr;
     library.reset();
+    cob::plugboleto::LiberaMapeamentoPlugBoleto();
 }
 
 namespace {

@@ -12,10 +12,12 @@ public:
 };
 extern TF_PesquisaGlobal7* F_PesquisaGlobal7;
 
-// Creates Global_Library and F_PesquisaGlobal7 (when absent) and sets the short date format
-// "dd/mm/yyyy". Safe to call again.
+// Creates Global_Library and F_PesquisaGlobal7 (when absent), builds the
+// PlugBoleto field mapping and sets the short date format "dd/mm/yyyy". Safe
+// to call again.
 void libraryLoad();
-// What LibExit does: empties the global references, then frees the objects.
+// What LibExit does: empties the global references, then frees the objects
+// (the PlugBoleto field mapping too).
 void libraryUnload();
 
 }  // namespace cob::host

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 #include "core/errors.h"
@@ -18,6 +19,72 @@ void createFunction(sqlite3* db, const char* name, int args, void* user,
     int rc = sqlite3_create_function_v2(db, name, args, flags, user, fn, nullptr, nullptr, destroy);
     if (rc != SQLITE_OK)
         throw DatabaseError(std::string("cannot register the host routine ") + name + ": " + sqlite3_errmsg(db));
+}
+
+namespace {
+
+std::mutex& keptMutex() {
+    static std::mutex m;
+    return m;
+}
+std::unordered_multimap<sqlite3*, Sentencas*>& kept() {
+    static std::unordered_multimap<sqlite3*, Sentencas*> k;
+    return k;
+}
+
+}  // namespace
+
+Sentencas::Uso::~Uso() {
+    if (!st_) return;
+    if (propria_) {
+        sqlite3_finalize(st_);
+        return;
+    }
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+}
+
+Sentencas::~Sentencas() {
+    finaliza();
+    if (!db_) return;
+    std::lock_guard<std::mutex> lock(keptMutex());
+    auto [b, e] = kept().equal_range(db_);
+    for (auto it = b; it != e; ++it)
+        if (it->second == this) {
+            kept().erase(it);
+            break;
+        }
+}
+
+void Sentencas::finaliza() {
+    for (auto& [sql, st] : guardadas_) sqlite3_finalize(st);
+    guardadas_.clear();
+}
+
+Sentencas::Uso Sentencas::usa(sqlite3* db, const char* sql) {
+    if (!db_) {
+        db_ = db;
+        std::lock_guard<std::mutex> lock(keptMutex());
+        kept().emplace(db, this);
+    }
+    sqlite3_stmt*& guardada = guardadas_[sql];
+    if (guardada && !sqlite3_stmt_busy(guardada)) return Uso(guardada, false);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, guardada ? 0 : SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        if (!guardada) guardadas_.erase(sql);
+        return Uso(nullptr, true);
+    }
+    // A routine that runs again while its statement is stepping gets one of its own.
+    if (guardada) return Uso(st, true);
+    guardada = st;
+    return Uso(st, false);
+}
+
+void releaseStatements(sqlite3* db) {
+    std::lock_guard<std::mutex> lock(keptMutex());
+    auto [b, e] = kept().equal_range(db);
+    for (auto it = b; it != e; ++it) it->second->finaliza();
 }
 
 std::optional<std::string> textArg(sqlite3_value* v) {
@@ -67,15 +134,27 @@ void soNumero(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_text(ctx, d.c_str(), static_cast<int>(d.size()), SQLITE_TRANSIENT);
 }
 
+// The collection routines' statements of one connection.
+struct Rotinas {
+    int references = 0;
+    Sentencas sentencas;
+};
+
+void releaseRotinas(void* p) {
+    auto* r = static_cast<Rotinas*>(p);
+    if (--r->references == 0) delete r;
+}
+
 // Runs a one-value query with numeric parameters; the first column of the
 // first row, or null.
 void singleValue(sqlite3_context* ctx, const char* sql, std::initializer_list<double> params) {
     sqlite3* db = sqlite3_context_db_handle(ctx);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+    auto uso = static_cast<Rotinas*>(sqlite3_user_data(ctx))->sentencas.usa(db, sql);
+    if (!uso) {
         sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
         return;
     }
+    sqlite3_stmt* st = uso.get();
     int i = 1;
     for (double p : params) {
         if (p == std::floor(p) && std::fabs(p) < 9e15)
@@ -90,7 +169,6 @@ void singleValue(sqlite3_context* ctx, const char* sql, std::initializer_list<do
         sqlite3_result_null(ctx);
     else
         sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
-    sqlite3_finalize(st);
 }
 
 // ZELTA_FIN.PKG_INSTRUCAO_COBRANCA.TROCA_INSTRUCAO_COBRANCA(bank, code, direction):
@@ -152,9 +230,21 @@ void valorAberto(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void registerCobrancaRoutines(sqlite3* db) {
     createFunction(db, "ZELTA__SO_NUMERO", 1, nullptr, soNumero, nullptr, true);
-    createFunction(db, "ZELTA_FIN__PKG_INSTRUCAO_COBRANCA__TROCA_INSTRUCAO_COBRANCA", 3, nullptr,
-                   trocaInstrucaoCobranca);
-    createFunction(db, "ZELTA_FIN__PKG_TITULO_RECEBER__VALOR_ABERTO", 1, nullptr, valorAberto);
+    struct Entry {
+        const char* name;
+        int args;
+        void (*fn)(sqlite3_context*, int, sqlite3_value**);
+    };
+    static const Entry entries[] = {
+        {"ZELTA_FIN__PKG_INSTRUCAO_COBRANCA__TROCA_INSTRUCAO_COBRANCA", 3, trocaInstrucaoCobranca},
+        {"ZELTA_FIN__PKG_TITULO_RECEBER__VALOR_ABERTO", 1, valorAberto},
+    };
+    auto* r = new Rotinas;
+    for (const Entry& e : entries) {
+        ++r->references;
+        // On failure SQLite has already released this reference.
+        createFunction(db, e.name, e.args, r, e.fn, releaseRotinas);
+    }
 }
 
 }  // namespace cob::hostdb::detail

@@ -33,6 +33,7 @@ constexpr int ArgumentCount = ColumnCount - FirstArgument;
 struct Table {
     sqlite3_vtab base;
     sqlite3* db;
+    Sentencas sentencas;  // left for the one who closes the handle
 };
 
 struct Cursor {
@@ -130,31 +131,32 @@ int xFilter(sqlite3_vtab_cursor* cur, int idxNum, const char*, int argc, sqlite3
         if ((idxNum & (1 << arg)) && next < argc) args[arg] = argv[next++];
 
     // The portfolio: the one given when above 0, else the title species'.
-    sqlite3_stmt* st = nullptr;
-    const char* portfolioSql =
+    static const char* const portfolioSql =
         "SELECT CASE WHEN IFNULL(?1, 0) > 0 THEN ?1 ELSE "
         "(SELECT E.CODIGO_CARTEIRA FROM ZELTA_FIN__TITULO_RECEBER T, ZELTA_FIN__ESPECIE_COBRANCA E "
         " WHERE T.ID_ESPECIE_COBRANCA = E.ID_ESPECIE_COBRANCA AND T.SEQUENCIAL_TITULO_RECEBER = ?2) END";
-    if (sqlite3_prepare_v2(db, portfolioSql, -1, &st, nullptr) != SQLITE_OK) return failWith(cur, db);
-    bindArgument(st, 1, args[ArgCarteira - FirstArgument]);
-    bindArgument(st, 2, args[ArgTitulo - FirstArgument]);
-    if (sqlite3_step(st) != SQLITE_ROW) {
-        int rc = failWith(cur, db);
-        sqlite3_finalize(st);
-        return rc;
-    }
-    sqlite3_value* portfolio = sqlite3_value_dup(sqlite3_column_value(st, 0));
-    sqlite3_finalize(st);
-
-    const char* routingSql =
+    static const char* const routingSql =
         "SELECT SEQUENCIAL_CONTA_LIQUIDACAO, CODIGO_HISTORICO_BANCARIO, CODIGO_TIPO_BAIXA, CODIGO_CARTEIRA "
         "FROM ZELTA_FIN__CONTA_CORRENTE_RETORNO "
         "WHERE SEQUENCIAL_CONTA_CORRENTE = ?1 AND (CODIGO_CARTEIRA = ?2 OR CODIGO_CARTEIRA IS NULL) "
         "ORDER BY CODIGO_CARTEIRA IS NULL LIMIT 1";
-    if (sqlite3_prepare_v2(db, routingSql, -1, &st, nullptr) != SQLITE_OK) {
+    Sentencas& sentencas = reinterpret_cast<Table*>(cur->pVtab)->sentencas;
+    sqlite3_value* portfolio = nullptr;
+    {
+        auto uso = sentencas.usa(db, portfolioSql);
+        if (!uso) return failWith(cur, db);
+        bindArgument(uso.get(), 1, args[ArgCarteira - FirstArgument]);
+        bindArgument(uso.get(), 2, args[ArgTitulo - FirstArgument]);
+        if (sqlite3_step(uso.get()) != SQLITE_ROW) return failWith(cur, db);
+        portfolio = sqlite3_value_dup(sqlite3_column_value(uso.get(), 0));
+    }
+
+    auto uso = sentencas.usa(db, routingSql);
+    if (!uso) {
         sqlite3_value_free(portfolio);
         return failWith(cur, db);
     }
+    sqlite3_stmt* st = uso.get();
     bindArgument(st, 1, args[ArgConta - FirstArgument]);
     bindArgument(st, 2, portfolio);
     int rc = sqlite3_step(st);
@@ -167,11 +169,9 @@ int xFilter(sqlite3_vtab_cursor* cur, int idxNum, const char*, int argc, sqlite3
         }
     } else if (rc != SQLITE_DONE) {
         rc = failWith(cur, db);
-        sqlite3_finalize(st);
         sqlite3_value_free(portfolio);
         return rc;
     }
-    sqlite3_finalize(st);
     if (portfolio) c->values[CodigoCarteira] = portfolio;
     return SQLITE_OK;
 }

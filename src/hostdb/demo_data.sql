@@ -1,6 +1,7 @@
--- Demonstration data of the host stand-in: two companies and a branch, eight
--- banks with agencies and accounts, the collection instructions, company
--- parameters and some twenty open receivables with their customers.
+-- Demonstration data of the host stand-in: two companies and a branch, every
+-- bank whose returns the library reads with agencies and accounts, the
+-- collection instructions, company parameters and some twenty open receivables
+-- with their customers.
 
 INSERT INTO ZELTA__CONFIG_ZELTA (ID_CONFIG, CALCULO_MORA, ATIVA_LOG_AUDITORIA, NOME_SISTEMA)
 VALUES (1, 'METODO_C', 0, 'Zelta ERP');
@@ -82,7 +83,11 @@ VALUES
     -- Sicredi's own return file names its account: the account names its
     -- importer, so the screen knows which account the file must belong to.
     (12, 7, 1, 67890, '3', 'Sicredi Cobrança Serra Azul', 'S', NULL, '67890', '67890', NULL, '05',
-        'ex_importa_retorno_cobranca_sicredi', 1, 1, 1, 'SM', NULL, NULL, 0);
+        'ex_importa_retorno_cobranca_sicredi', 1, 1, 1, 'SM', NULL, NULL, 0),
+    -- Bradesco's Febraban CNAB 240 files of the Campinas branch, read by the generic
+    -- CNAB 240 importer (company 1 keeps one Bradesco account, so its imports need no --conta)
+    (13, 1, 3, 24680, '7', 'Bradesco CNAB 240 Campinas', 'S', 4567892, '00090339100246807', '0024680', '7', NULL,
+        'ex_importa_retorno_cobranca_cnab240', 1, 0, 0, 'SM', NULL, NULL, 0);
 
 -- Portfolios and collection species ----------------------------------------
 
@@ -137,7 +142,8 @@ VALUES
     (8, NULL, 8, 101, 1),
     (9, NULL, 9, 101, 1),
     (11, NULL, 11, 101, 1),
-    (12, NULL, 12, 101, 1);
+    (12, NULL, 12, 101, 1),
+    (13, NULL, 13, 101, 1);
 
 INSERT INTO ZELTA_FIN__PARAMETROS
     (ID_PARAMETRO, CODIGO_EMPRESA, CODIGO_HISTORICO, CODIGO_TIPO_BAIXA, REC_ACRESCIMO1, REC_DESCONTO1,
@@ -156,6 +162,173 @@ INSERT INTO ZELTA_FIN__DESCONTO_DUPLICATA_FACTORING (ID_PARAMETRO, CODIGO_FACTOR
 INSERT INTO ZELTA_FIN__BORDERO (SEQUENCIAL_BORDERO, CODIGO_FACTORING, CODIGO_EMPRESA, CODIGO_BANCO, DATA) VALUES
     (1, NULL, 1, 237, '2026-11-12 00:00:00'),
     (2, 1, 1, NULL, '2026-11-13 00:00:00');
+
+-- The other banks whose returns the library reads ---------------------------
+-- One account of Serra Azul at each (agency and account keys are 1000 plus
+-- the bank code), the bank naming its importer and the prefix and extension
+-- of its return files. Inserted before the instructions below, so each gets
+-- the usual codes.
+
+INSERT INTO ZELTA_FIN__BANCO
+    (CODIGO_BANCO, NOME, PREFIXO_RETORNO, EXTENSAO_RETORNO, RETORNO_COBRANCA_ELETRONICA, REMESSA_COBRANCA_ELETRONICA, OBSERVACAO_BOLETO)
+VALUES
+    (4, 'Banco do Nordeste do Brasil S.A.', 'BNB', 'RET', 'ex_importa_retorno_cobranca_banconordeste', 'ex_gera_remessa_cobranca_banconordeste', NULL),
+    (21, 'Banestes S.A.', 'BAN', 'RET', 'ex_importa_retorno_cobranca_banestes', 'ex_gera_remessa_cobranca_banestes', NULL),
+    (107, 'Banco Bocom BBM S.A.', 'BBM', 'RET', 'ex_importa_retorno_cobranca_bocombbm', 'ex_gera_remessa_cobranca_bocombbm', NULL),
+    (224, 'Banco Fibra S.A.', 'FIB', 'RET', 'ex_importa_retorno_cobranca_fibra', 'ex_gera_remessa_cobranca_fibra', NULL),
+    (229, 'Banco Cruzeiro do Sul S.A.', 'CZ', 'RET', 'ex_importa_retorno_cobranca_cruzeirodosul', 'ex_gera_remessa_cobranca_cruzeirodosul', NULL),
+    (246, 'Banco ABC Brasil S.A.', 'ABC', 'RET', 'ex_importa_retorno_cobranca_abc_brasil', 'ex_gera_remessa_cobranca_abc_brasil', NULL),
+    (320, 'Banco BIC S.A.', 'BIC', 'RET', 'ex_importa_retorno_cobranca_bic', 'ex_gera_remessa_cobranca_bic', NULL),
+    (329, 'QI Sociedade de Crédito Direto S.A.', 'QI', 'RET', 'ex_importa_retorno_cobranca_qi_quata', 'ex_gera_remessa_cobranca_qi_quata', NULL),
+    (348, 'Sifra / Opinião Securitizadora', 'OP', 'RET', 'ex_importa_retorno_cobranca_sifra_opiniao', 'ex_gera_remessa_cobranca_sifra_opiniao', NULL),
+    (399, 'HSBC Bank Brasil S.A.', 'HS', 'RET', 'ex_importa_retorno_cobranca_hsbc', 'ex_gera_remessa_cobranca_hsbc', NULL),
+    (409, 'Unibanco S.A.', 'UNI', 'RET', 'ex_importa_retorno_cobranca_unibanco', 'ex_gera_remessa_cobranca_unibanco', NULL),
+    (453, 'Banco Rural S.A.', 'RUR', 'RET', 'ex_importa_retorno_cobranca_rural', 'ex_gera_remessa_cobranca_rural', NULL),
+    (457, 'UY3 Sociedade de Crédito Direto S/A', 'UY3', 'RET', 'ex_importa_retorno_cobranca_uy3', 'ex_gera_remessa_cobranca_uy3', NULL),
+    (604, 'Banco Industrial do Brasil S.A.', 'IND', 'RET', 'ex_importa_retorno_cobranca_industrial_brasil', 'ex_gera_remessa_cobranca_industrial_brasil', NULL),
+    (611, 'Banco Paulista S.A.', 'PAU', 'RET', 'ex_importa_retorno_cobranca_paulista', 'ex_gera_remessa_cobranca_paulista', NULL),
+    (633, 'Banco Rendimento S.A.', 'REN', 'RET', 'ex_importa_retorno_cobranca_rendimento', 'ex_gera_remessa_cobranca_rendimento', NULL),
+    (637, 'Banco Sofisa S.A.', 'SOF', 'RET', 'ex_importa_retorno_cobranca_sofisa', 'ex_gera_remessa_cobranca_sofisa', NULL),
+    (638, 'Banco Prosper S.A.', 'PRO', 'RET', 'ex_importa_retorno_cobranca_prosper', 'ex_gera_remessa_cobranca_prosper', NULL),
+    (643, 'Banco Pine S.A.', 'PIN', 'RET', 'ex_importa_retorno_cobranca_pine', 'ex_gera_remessa_cobranca_pine', NULL),
+    (655, 'Banco Votorantim S.A.', 'VOT', 'RET', 'ex_importa_retorno_cobranca_votorantim', 'ex_gera_remessa_cobranca_votorantim', NULL),
+    (707, 'Banco Daycoval S.A.', 'DAY', 'RET', 'ex_importa_retorno_cobranca_daycoval', 'ex_gera_remessa_cobranca_daycoval', NULL),
+    (745, 'Banco Citibank S.A.', 'CIT', 'RET', 'ex_importa_retorno_cobranca_citibank', 'ex_gera_remessa_cobranca_citibank', NULL);
+
+INSERT INTO ZELTA_FIN__AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, DIGITO, NOME, CIDADE, UF) VALUES
+    (1004, 4, '0001', NULL, 'Nordeste São Paulo', 'São Paulo', 'SP'),
+    (1021, 21, '0001', NULL, 'Banestes São Paulo', 'São Paulo', 'SP'),
+    (1107, 107, '0001', NULL, 'Bocom BBM São Paulo', 'São Paulo', 'SP'),
+    (1224, 224, '0001', NULL, 'Fibra São Paulo', 'São Paulo', 'SP'),
+    (1229, 229, '0001', NULL, 'Cruzeiro do Sul São Paulo', 'São Paulo', 'SP'),
+    (1246, 246, '0001', NULL, 'ABC Brasil São Paulo', 'São Paulo', 'SP'),
+    (1320, 320, '0001', NULL, 'BIC São Paulo', 'São Paulo', 'SP'),
+    (1329, 329, '0001', NULL, 'QI SCD São Paulo', 'São Paulo', 'SP'),
+    (1348, 348, '0001', NULL, 'Sifra São Paulo', 'São Paulo', 'SP'),
+    (1399, 399, '0001', NULL, 'HSBC São Paulo', 'São Paulo', 'SP'),
+    (1409, 409, '0001', NULL, 'Unibanco São Paulo', 'São Paulo', 'SP'),
+    (1453, 453, '0001', NULL, 'Rural São Paulo', 'São Paulo', 'SP'),
+    (1457, 457, '0001', NULL, 'UY3 São Paulo', 'São Paulo', 'SP'),
+    (1604, 604, '0001', NULL, 'Industrial do Brasil São Paulo', 'São Paulo', 'SP'),
+    (1611, 611, '0001', NULL, 'Paulista São Paulo', 'São Paulo', 'SP'),
+    (1633, 633, '0001', NULL, 'Rendimento São Paulo', 'São Paulo', 'SP'),
+    (1637, 637, '0001', NULL, 'Sofisa São Paulo', 'São Paulo', 'SP'),
+    (1638, 638, '0001', NULL, 'Prosper São Paulo', 'São Paulo', 'SP'),
+    (1643, 643, '0001', NULL, 'Pine São Paulo', 'São Paulo', 'SP'),
+    (1655, 655, '0001', NULL, 'Votorantim São Paulo', 'São Paulo', 'SP'),
+    (1707, 707, '0001', NULL, 'Daycoval São Paulo', 'São Paulo', 'SP'),
+    (1745, 745, '0001', NULL, 'Citibank São Paulo', 'São Paulo', 'SP');
+
+INSERT INTO ZELTA_FIN__CONTA_CORRENTE
+    (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, CODIGO_EMPRESA, NUMERO_CONTA, DIGITO, NOME, ATIVA,
+     CODIGO_EMPRESA_BANCO, IDENTIFICACAO_EMPRESA_COBRANCA, CODIGO_CEDENTE, DIGITO_CEDENTE, POSTO_AGENCIA,
+     RETORNO_COBRANCA_ELETRONICA, VALIDA_PREFIXO_EXT_RETORNO, LAYOUT_REMESSA, LAYOUT_RETORNO, TIPO_REMESSA,
+     RETORNO_DATA_BAIXA_TITULO, DIAS_PROTESTO, NUMERO_REMESSA)
+VALUES
+    (1004, 1004, 1, 50004, '1', 'Nordeste Cobrança Serra Azul', 'S', NULL, '500041', '50004', '1', NULL,
+        NULL, 1, 1, 1, 'SM', NULL, NULL, 0),
+    (1021, 1021, 1, 50021, '1', 'Banestes Cobrança Serra Azul', 'S', NULL, '500211', '50021', '1', NULL,
+        NULL, 1, 1, 1, 'SM', NULL, NULL, 0),
+    (1107, 1107, 1, 50107, '1', 'Bocom BBM Cobrança Serra Azul', 'S', NULL, '501071', '50107', '1', NULL,
+        NULL, 1, 1, 1, 'SM', NULL, NULL, 0),
+    (1224, 1224, 1, 50224, '1', 'Fibra Cobrança Serra Azul', 'S', NULL, '502241', '50224', '1', NULL,
+        NULL, 1, 1, 1, 'SM', NULL, NULL, 0),
+    (1229, 1229, 1, 50229, '1', 'Cruzeiro do Sul Cobrança Serra Azul', 'S', NULL, '502291', '50229', '1', NULL,
+        NULL, 1, 1, 1, 'SM', NULL, NULL, 0),
+    (1246, 1246, 1, 50246, '1', 'ABC Brasil Cobrança Serra Azul', 'S', NULL, '502461', '50246', '1', NULL,
+        NULL, 1, 1, 1, 'SM', NULL, NULL, 0),
+    (1320, 1320, 1, 50320, '1', 'BIC Cobrança Serra Azul', 'S', NULL, '503201', '50320', '1', NULL,
+        NULL, 1, 1, 1, 'SM', NULL, NULL, 0),
+    (1329, 1329, 1, 50329, '1', 'QI SCD Cobrança Serra Azul', 'S', NULL, '503291', '50329', '1', NULL,
+        NULL, 1, 1, 1, 'SM', NULL, NULL, 0),
+    (1348, 1348, 1, 50348, '1', 'Sifra Cobrança Serra Azul', 'S', NULL, '503481', '50348', '1', NULL,
+        NULL, 1, 1, 1, 'SM', NULL, NULL, 0),
+    (1399, 1399, 1, 50399, '1', 'HSBC Cobrança Serra Azul', 'S', NULL, '503991', '50399', '1', NULL,
+        NULL, 1, 1, 1, 'SM', NULL, NULL, 0),
+    (1409, 1409, 1, 50409, '1', 'Unibanco Cobrança Serra Azul', 'S', NULL, '504091', '50409', '1', NULL,
+        NULL, 1, 1, 1, 'SM', NULL, NULL, 0),
+    (1453, 1453, 1, 50453, '1', 'Rural Cobrança Serra Azul', 'S', NULL, '504531', '50453', '1', NULL,
+        NULL, 1, 1, 1, 'SM', NULL, NULL, 0),
+    (1457, 1457, 1, 50457, '1', 'UY3 Cobrança Serra Azul', 'S', NULL, '504571', '50457', '1', NULL,
+        NULL, 1, 1, 1, 'SM', NULL, NULL, 0),
+    (1604, 1604, 1, 50604, '1', 'Industrial do Brasil Cobrança Serra Azul', 'S', NULL, '506041', '50604', '1', NULL,
+        NULL, 1, 1, 1, 'SM', NULL, NULL, 0),
+    (1611, 1611, 1, 50611, '1', 'Paulista Cobrança Serra Azul', 'S', NULL, '506111', '50611', '1', NULL,
+        NULL, 1, 1, 1, 'SM', NULL, NULL, 0),
+    (1633, 1633, 1, 50633, '1', 'Rendimento Cobrança Serra Azul', 'S', NULL, '506331', '50633', '1', NULL,
+        NULL, 1, 1, 1, 'SM', NULL, NULL, 0),
+    (1637, 1637, 1, 50637, '1', 'Sofisa Cobrança Serra Azul', 'S', NULL, '506371', '50637', '1', NULL,
+        NULL, 1, 1, 1, 'SM', NULL, NULL, 0),
+    (1638, 1638, 1, 50638, '1', 'Prosper Cobrança Serra Azul', 'S', NULL, '506381', '50638', '1', NULL,
+        NULL, 1, 1, 1, 'SM', NULL, NULL, 0),
+    (1643, 1643, 1, 50643, '1', 'Pine Cobrança Serra Azul', 'S', NULL, '506431', '50643', '1', NULL,
+        NULL, 1, 1, 1, 'SM', NULL, NULL, 0),
+    (1655, 1655, 1, 50655, '1', 'Votorantim Cobrança Serra Azul', 'S', NULL, '506551', '50655', '1', NULL,
+        NULL, 1, 1, 1, 'SM', NULL, NULL, 0),
+    (1707, 1707, 1, 50707, '1', 'Daycoval Cobrança Serra Azul', 'S', NULL, '507071', '50707', '1', NULL,
+        NULL, 1, 1, 1, 'SM', NULL, NULL, 0),
+    (1745, 1745, 1, 50745, '1', 'Citibank Cobrança Serra Azul', 'S', NULL, '507451', '50745', '1', NULL,
+        NULL, 1, 1, 1, 'SM', NULL, NULL, 0);
+
+-- A bank read by more than one importer: the other importers are named by
+-- accounts of their own (keys from 2001, account number 49000 plus the key;
+-- the screen finds the importer by the number, so it is unique at the bank),
+-- at another company wherever Serra Azul already banks there, so that the bank
+-- alone still picks Serra Azul's one account.
+INSERT INTO ZELTA_FIN__CONTA_CORRENTE
+    (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, CODIGO_EMPRESA, NUMERO_CONTA, DIGITO, NOME, ATIVA,
+     CODIGO_EMPRESA_BANCO, IDENTIFICACAO_EMPRESA_COBRANCA, CODIGO_CEDENTE, DIGITO_CEDENTE, POSTO_AGENCIA,
+     RETORNO_COBRANCA_ELETRONICA, VALIDA_PREFIXO_EXT_RETORNO, LAYOUT_REMESSA, LAYOUT_RETORNO, TIPO_REMESSA,
+     RETORNO_DATA_BAIXA_TITULO, DIAS_PROTESTO, NUMERO_REMESSA)
+VALUES
+    (2001, 3, 2, 51001, '1', 'BB FIDC Exodus Rio Claro', 'S', NULL, '510011', '51001', '1', NULL,
+        'ex_importa_retorno_cobranca_fidcs_exodus', 1, 1, 1, 'SM', NULL, NULL, 0),
+    (2002, 6, 3, 51002, '1', 'Santander Banespa Campinas', 'S', NULL, '510021', '51002', '1', NULL,
+        'ex_importa_retorno_cobranca_banespa', 1, 1, 1, 'SM', NULL, NULL, 0),
+    (2003, 5, 1, 51003, '1', 'Caixa Cobrança Serra Azul', 'S', NULL, '510031', '51003', '1', NULL,
+        'ex_importa_retorno_cobranca_caixav2', 1, 1, 1, 'SM', NULL, NULL, 0),
+    (2004, 2, 2, 51004, '1', 'Athena (Bradesco) Rio Claro', 'S', NULL, '510041', '51004', '1', NULL,
+        'ex_importa_retorno_cobranca_athena', 1, 1, 1, 'SM', NULL, NULL, 0),
+    (2005, 2, 2, 51005, '1', 'Sulinvest (Bradesco) Rio Claro', 'S', NULL, '510051', '51005', '1', NULL,
+        'ex_importa_retorno_cobranca_sulinvest', 1, 1, 1, 'SM', NULL, NULL, 0),
+    (2006, 2, 2, 51006, '1', 'ValeCred (Bradesco) Rio Claro', 'S', NULL, '510061', '51006', '1', NULL,
+        'ex_importa_retorno_cobranca_vale_cred', 1, 1, 1, 'SM', NULL, NULL, 0),
+    (2007, 2, 2, 51007, '1', 'Red Factoring (Bradesco) Rio Claro', 'S', NULL, '510071', '51007', '1', NULL,
+        'ex_importa_retorno_RedFactoring', 1, 1, 1, 'SM', NULL, NULL, 0),
+    (2008, 2, 2, 51008, '1', 'Factoring NA (Bradesco) Rio Claro', 'S', NULL, '510081', '51008', '1', NULL,
+        'ex_importa_retorno_cobranca_factoring_na', 1, 1, 1, 'SM', NULL, NULL, 0),
+    (2009, 2, 2, 51009, '1', 'TrendBank (Bradesco) Rio Claro', 'S', NULL, '510091', '51009', '1', NULL,
+        'ex_importa_retorno_cobranca_trend_bank', 1, 1, 1, 'SM', NULL, NULL, 0),
+    (2010, 2, 2, 51010, '1', 'Credit Partners (Bradesco) Rio Claro', 'S', NULL, '510101', '51010', '1', NULL,
+        'ex_importa_retorno_cobranca_creditpartners', 1, 1, 1, 'SM', NULL, NULL, 0),
+    (2011, 4, 2, 51011, '1', 'Kobold (Itaú) Rio Claro', 'S', NULL, '510111', '51011', '1', NULL,
+        'ex_importa_retorno_cobranca_kobold', 1, 1, 1, 'SM', NULL, NULL, 0),
+    (2012, 4, 3, 51012, '1', 'Itaú CNAB 240 Campinas', 'S', NULL, '510121', '51012', '1', NULL,
+        'ex_importa_retorno_cobranca_cnab240', 1, 0, 0, 'SM', NULL, NULL, 0),
+    (2013, 9, 2, 51013, '1', 'Safra Cobrança Rio Claro', 'S', NULL, '510131', '51013', '1', NULL,
+        'ex_importa_retorno_cobranca_safrav1', 1, 1, 1, 'SM', NULL, NULL, 0),
+    (2014, 653, 2, 51014, '1', 'Indusval (Voiter) Rio Claro', 'S', NULL, '510141', '51014', '1', NULL,
+        'ex_importa_retorno_cobranca_indusval', 1, 1, 1, 'SM', NULL, NULL, 0),
+    -- Sicoob's CNAB 400 files (Rio Claro's account reads CNAB 240)
+    (2015, 8, 1, 51015, '1', 'Sicoob Cobrança Serra Azul', 'S', NULL, '510151', '51015', '1', NULL,
+        NULL, 1, 1, 1, 'SM', NULL, NULL, 0),
+    (2016, 1224, 2, 51016, '1', 'Fibra Cobrança Rio Claro', 'S', NULL, '510161', '51016', '1', NULL,
+        'ex_importa_retorno_cobranca_fibrav3', 1, 1, 1, 'SM', NULL, NULL, 0),
+    (2017, 1224, 3, 51017, '1', 'Fibra Cobrança Campinas', 'S', NULL, '510171', '51017', '1', NULL,
+        'ex_importa_retorno_cobranca_fibrav4', 1, 1, 1, 'SM', NULL, NULL, 0),
+    (2018, 1246, 2, 51018, '1', 'ABC Brasil correspondente Rio Claro', 'S', NULL, '510181', '51018', '1', NULL,
+        'ex_importa_retorno_cobranca_correspondente_autbank', 1, 1, 1, 'SM', NULL, NULL, 0),
+    (2019, 1637, 2, 51019, '1', 'Sofisa Cobrança Rio Claro', 'S', NULL, '510191', '51019', '1', NULL,
+        'ex_importa_retorno_cobranca_sofisa_v2', 1, 1, 1, 'SM', NULL, NULL, 0),
+    (2020, 1707, 2, 51020, '1', 'Daycoval Cobrança Rio Claro', 'S', NULL, '510201', '51020', '1', NULL,
+        'ex_importa_retorno_cobranca_daycoval_102018', 1, 1, 1, 'SM', NULL, NULL, 0);
+
+-- Each of them settles its receipts into itself.
+INSERT INTO ZELTA_FIN__CONTA_CORRENTE_RETORNO
+    (SEQUENCIAL_CONTA_CORRENTE, CODIGO_CARTEIRA, SEQUENCIAL_CONTA_LIQUIDACAO, CODIGO_HISTORICO_BANCARIO, CODIGO_TIPO_BAIXA)
+SELECT SEQUENCIAL_CONTA_CORRENTE, NULL, SEQUENCIAL_CONTA_CORRENTE, 101, 1
+  FROM ZELTA_FIN__CONTA_CORRENTE
+ WHERE SEQUENCIAL_CONTA_CORRENTE BETWEEN 1000 AND 2999;
 
 -- Collection instructions --------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "db/oracle_functions.h"
 #include "db/sqlite_backend.h"
 #include "hostdb/routines.h"
 
@@ -23,19 +24,74 @@ extern const char* const demoData;
 }  // namespace scripts
 
 const char* schemaScript() { return scripts::schema; }
+
+namespace {
+
+// The return import finds a title by the digits of its nosso número read as a
+// number, in two spellings of the same rule. These indexes hold exactly the
+// expressions those statements become here, so the search is a lookup and not
+// a pass over every title. They call the database layer's Oracle functions, so
+// a client without them reads the titles but cannot write them.
+struct IndiceDeFuncao {
+    const char* nome;
+    const char* criacao;
+};
+const IndiceDeFuncao kIndicesDeFuncao[] = {
+    {"ZELTA_FIN__TITULO_RECEBER_DIGITOS_CONTA",
+     "CREATE INDEX IF NOT EXISTS ZELTA_FIN__TITULO_RECEBER_DIGITOS_CONTA ON ZELTA_FIN__TITULO_RECEBER "
+     "(ora_to_number(ora_replace(ora_translate(NUMERO_TITULO_BANCO, ora_translate(NUMERO_TITULO_BANCO, "
+     "'1234567890', ' '), ' '), ' ', NULL)))"},
+    {"ZELTA_FIN__TITULO_RECEBER_DIGITOS_BANCO",
+     "CREATE INDEX IF NOT EXISTS ZELTA_FIN__TITULO_RECEBER_DIGITOS_BANCO ON ZELTA_FIN__TITULO_RECEBER "
+     "(ora_to_number(ora_replace(ora_translate(NUMERO_TITULO_BANCO, ora_translate(NUMERO_TITULO_BANCO, "
+     "'0123456789', ' '), ' '), ' ', NULL)))"},
+};
+
+bool existe(sqlite3* db, const char* tipo, const char* nome) {
+    sqlite3_stmt* st = nullptr;
+    bool sim = false;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = ?1 AND name = ?2", -1, &st, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_bind_text(st, 1, tipo, -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, nome, -1, SQLITE_STATIC);
+        sim = sqlite3_step(st) == SQLITE_ROW;
+    }
+    sqlite3_finalize(st);
+    return sim;
+}
+
+}  // namespace
+
+void ensureFunctionIndexes(sqlite3* db) {
+    if (!existe(db, "table", "ZELTA_FIN__TITULO_RECEBER")) return;
+    for (const auto& indice : kIndicesDeFuncao) {
+        if (existe(db, "index", indice.nome)) continue;
+        // Without it the searches are slower, not wrong: a database this
+        // connection cannot write (read only, locked) keeps working.
+        sqlite3_exec(db, indice.criacao, nullptr, nullptr, nullptr);
+    }
+}
 const char* demoDataScript() { return scripts::demoData; }
 
 void installHostRoutines(sqlite3* db) {
+    // The schema's expression indexes call these: a handle that writes the
+    // titles needs them, whether or not a Connection opened it.
+    cob::db::oracle::registerIndexFunctions(db);
     detail::registerSessionRoutines(db);
     detail::registerCobrancaRoutines(db);
     detail::registerRemessaRoutines(db);
     detail::registerContaCorrenteRetorno(db);
 }
 
+void releaseHostRoutines(sqlite3* db) { detail::releaseStatements(db); }
+
 void install() {
     static std::atomic<bool> installed{false};
     if (installed.exchange(true)) return;
     cob::db::addSqliteInitializer(installHostRoutines);
+    cob::db::addSqliteTransactionKeeper(detail::keepSequences);
+    cob::db::addSqliteInitializer(ensureFunctionIndexes);
+    cob::db::addSqliteFinalizer(releaseHostRoutines);
 }
 
 namespace {
@@ -52,7 +108,10 @@ public:
             throw DatabaseError("Não foi possível criar o banco de dados \"" + path + "\": " + msg);
         }
     }
-    ~Handle() { sqlite3_close(db_); }
+    ~Handle() {
+        releaseHostRoutines(db_);
+        sqlite3_close(db_);
+    }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
     sqlite3* get() const { return db_; }
@@ -121,6 +180,7 @@ void createHostDatabase(const std::string& path, bool demo, bool overwrite, cons
             installHostRoutines(h.get());
             h.exec("BEGIN");
             h.exec(schemaScript());
+            ensureFunctionIndexes(h.get());
             if (demo) h.exec(demoDataScript());
             setRolePassword(h.get(), rolePassword);
             h.exec("COMMIT");

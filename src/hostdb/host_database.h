@@ -18,6 +18,13 @@ void install();
 
 // Registers the host routines on one connection (what install() does for each).
 void installHostRoutines(sqlite3* db);
+// Finalizes the statements the routines keep prepared on the handle: call it
+// before closing a handle the routines were installed on.
+void releaseHostRoutines(sqlite3* db);
+// Creates the indexes that call the database layer's functions when the
+// titles table lacks them (a database made before them, or one whose indexes a
+// client without those functions dropped to write the titles).
+void ensureFunctionIndexes(sqlite3* db);
 
 // Creates a host database at `path`: schema, sequences, role password hash and,
 // with `demo`, the demonstration data. An existing file is refused (UserError)

@@ -325,6 +325,10 @@ CREATE TABLE ZELTA_FIN__TITULO_RECEBER (
 );
 CREATE INDEX ZELTA_FIN__TITULO_RECEBER_BANCO ON ZELTA_FIN__TITULO_RECEBER (CODIGO_BANCO);
 CREATE INDEX ZELTA_FIN__TITULO_RECEBER_NOSSO ON ZELTA_FIN__TITULO_RECEBER (NUMERO_TITULO_BANCO);
+-- Two more indexes of this table, on the digits of the nosso número, call the
+-- database layer's functions: host_database.cpp creates them (and creates them
+-- again, at the next connection, when a client without those functions dropped
+-- them to write this table; see README).
 
 -- Boleto messages printed for a title.
 CREATE TABLE ZELTA_FIN__TITULO_RECEBER_BOLETO (
@@ -523,6 +527,8 @@ CREATE TABLE ZELTA_FIN__ARQUIVO_RETORNO (
 );
 CREATE INDEX ZELTA_FIN__ARQUIVO_RETORNO_RETORNO ON ZELTA_FIN__ARQUIVO_RETORNO (SEQUENCIAL_RETORNO);
 CREATE INDEX ZELTA_FIN__ARQUIVO_RETORNO_NOSSO ON ZELTA_FIN__ARQUIVO_RETORNO (NOSSO_NUMERO);
+-- Processing marks a title's lines of one return.
+CREATE INDEX ZELTA_FIN__ARQUIVO_RETORNO_TITULO ON ZELTA_FIN__ARQUIVO_RETORNO (SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_RETORNO);
 
 -- Processing log of a return.
 CREATE TABLE ZELTA_FIN__LOG_RETORNO (

@@ -22,11 +22,36 @@ struct Session {
     std::string enabledRole;
     std::string usuario;
     std::map<std::string, std::int64_t> currval;  // last value this session drew
+    // Values drawn on the session's connection inside its open transaction,
+    // written again by the transaction keeper.
+    std::map<std::string, std::int64_t> drawnInTransaction;
+    sqlite3* sequenceDb = nullptr;  // the connection of the draws outside a write lock
+    ~Session() { sqlite3_close_v2(sequenceDb); }
+    std::string identity;                         // of the database, read once
+    Sentencas sentencas;
 };
+
+// The session of each connection, for the transaction keeper.
+std::mutex& sessionsMutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<sqlite3*, Session*>& sessions() {
+    static std::map<sqlite3*, Session*> m;
+    return m;
+}
 
 void releaseSession(void* p) {
     auto* s = static_cast<Session*>(p);
-    if (--s->references == 0) delete s;
+    if (--s->references != 0) return;
+    {
+        std::lock_guard<std::mutex> lock(sessionsMutex());
+        for (auto it = sessions().begin(); it != sessions().end();) {
+            if (it->second == s) it = sessions().erase(it);
+            else ++it;
+        }
+    }
+    delete s;
 }
 
 Session& session(sqlite3_context* ctx) { return *static_cast<Session*>(sqlite3_user_data(ctx)); }
@@ -74,13 +99,12 @@ void setUsuario(sqlite3_context* ctx, int, sqlite3_value** argv) {
 std::string sessionUser(sqlite3_context* ctx) {
     if (!session(ctx).usuario.empty()) return session(ctx).usuario;
     sqlite3* db = sqlite3_context_db_handle(ctx);
-    sqlite3_stmt* st = nullptr;
     std::string user;
-    if (sqlite3_prepare_v2(db, "SELECT ora_user()", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
-        const unsigned char* t = sqlite3_column_text(st, 0);
+    auto uso = session(ctx).sentencas.usa(db, "SELECT ora_user()");
+    if (uso && sqlite3_step(uso.get()) == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(uso.get(), 0);
         if (t) user = upperTrimmed(reinterpret_cast<const char*>(t));
     }
-    sqlite3_finalize(st);
     return user;
 }
 
@@ -90,17 +114,18 @@ void getUsuario(sqlite3_context* ctx, int, sqlite3_value**) {
 }
 
 // The flag of the session's user, else of the default row '*', else 0.
-void permissionFlag(sqlite3_context* ctx, const char* column) {
+#define COB_PERMISSION_FLAG(column)                                               \
+    "SELECT " column " FROM ZELTA__PERMISSAO_USUARIO WHERE USUARIO IN (?1, '*')" \
+    " ORDER BY CASE USUARIO WHEN '*' THEN 1 ELSE 0 END LIMIT 1"
+void permissionFlag(sqlite3_context* ctx, const char* sql) {
     sqlite3* db = sqlite3_context_db_handle(ctx);
-    std::string sql = std::string("SELECT ") + column +
-                      " FROM ZELTA__PERMISSAO_USUARIO WHERE USUARIO IN (?1, '*')"
-                      " ORDER BY CASE USUARIO WHEN '*' THEN 1 ELSE 0 END LIMIT 1";
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+    const std::string u = sessionUser(ctx);
+    auto uso = session(ctx).sentencas.usa(db, sql);
+    if (!uso) {
         sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
         return;
     }
-    const std::string u = sessionUser(ctx);
+    sqlite3_stmt* st = uso.get();
     sqlite3_bind_text(st, 1, u.c_str(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW)
@@ -109,12 +134,12 @@ void permissionFlag(sqlite3_context* ctx, const char* column) {
         sqlite3_result_int(ctx, 0);
     else
         sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
-    sqlite3_finalize(st);
 }
 
-void getNoInsert(sqlite3_context* ctx, int, sqlite3_value**) { permissionFlag(ctx, "NO_INSERT"); }
-void getNoUpdate(sqlite3_context* ctx, int, sqlite3_value**) { permissionFlag(ctx, "NO_UPDATE"); }
-void getNoDelete(sqlite3_context* ctx, int, sqlite3_value**) { permissionFlag(ctx, "NO_DELETE"); }
+void getNoInsert(sqlite3_context* ctx, int, sqlite3_value**) { permissionFlag(ctx, COB_PERMISSION_FLAG("NO_INSERT")); }
+void getNoUpdate(sqlite3_context* ctx, int, sqlite3_value**) { permissionFlag(ctx, COB_PERMISSION_FLAG("NO_UPDATE")); }
+void getNoDelete(sqlite3_context* ctx, int, sqlite3_value**) { permissionFlag(ctx, COB_PERMISSION_FLAG("NO_DELETE")); }
+#undef COB_PERMISSION_FLAG
 
 // --- role --------------------------------------------------------------------
 
@@ -158,9 +183,18 @@ void roleIsEnabled(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 // --- sequences -----------------------------------------------------------------
 
-// Oracle sequences ignore rollbacks: a value once drawn is never handed out
-// again. A rolled-back transaction here would restore LAST_VALUE, so the
-// process also remembers the highest value it handed out per database file.
+// Oracle sequences stand outside transactions: a value once drawn is never
+// handed out again, by this session or any other, whatever is rolled back.
+// Here a value is drawn under the database's write lock and stays written:
+//  - when this connection holds the write lock (inside a transaction of the
+//    library, or a statement that writes), it draws on this connection, and
+//    the transaction keeper writes the value again should the transaction
+//    (or a block's savepoint) be rolled back;
+//  - otherwise it draws on a connection of its own to the same file, in a
+//    short transaction of its own that waits for other writers, so a draw
+//    from a statement that only reads never meets a lock it cannot wait for.
+// The process also remembers the highest value it handed out per database
+// file, should a write of the keeper fail.
 std::mutex& highWaterMutex() {
     static std::mutex m;
     return m;
@@ -172,65 +206,139 @@ std::map<std::pair<std::string, std::string>, std::int64_t>& highWater() {
 
 // The file and the identity drawn at creation: a database created again at
 // the same path starts its sequences afresh.
-std::string databaseIdentity(sqlite3* db) {
+// A connection keeps to one file: its identity is read once per session.
+const std::string& databaseIdentity(sqlite3_context* ctx) {
+    std::string& id = session(ctx).identity;
+    if (!id.empty()) return id;
+    sqlite3* db = sqlite3_context_db_handle(ctx);
     const char* f = sqlite3_db_filename(db, "main");
-    std::string id = f && *f ? f : "memory:" + std::to_string(reinterpret_cast<std::uintptr_t>(db));
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT ID FROM COB_DATABASE", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW) {
-        const unsigned char* t = sqlite3_column_text(st, 0);
-        if (t) id += "#" + std::string(reinterpret_cast<const char*>(t));
+    std::string nova = f && *f ? f : "memory:" + std::to_string(reinterpret_cast<std::uintptr_t>(db));
+    auto uso = session(ctx).sentencas.usa(db, "SELECT ID FROM COB_DATABASE");
+    if (uso && sqlite3_step(uso.get()) == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(uso.get(), 0);
+        if (t) nova += "#" + std::string(reinterpret_cast<const char*>(t));
     }
-    sqlite3_finalize(st);
+    id = std::move(nova);
     return id;
 }
 
-void nextval(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    sqlite3* db = sqlite3_context_db_handle(ctx);
-    std::string name = upperTrimmed(textArg(argv[0]).value_or(""));
+struct Draw {
+    int code = SQLITE_OK;
+    std::string message;
+    std::int64_t value = 0;
+};
+
+Draw drawFailure(sqlite3* db, int code, std::string message = {}) {
+    Draw d;
+    d.code = code == SQLITE_OK ? SQLITE_ERROR : code;
+    d.message = message.empty() ? std::string(sqlite3_errmsg(db)) : std::move(message);
+    return d;
+}
+
+// Reads and advances the sequence on `db`, which holds the write lock.
+Draw drawOn(sqlite3* db, const std::string& identity, const std::string& name) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT LAST_VALUE, INCREMENT_BY FROM COB_SEQUENCE WHERE NAME = ?1", -1, &st,
-                           nullptr) != SQLITE_OK) {
-        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
-        return;
-    }
+    int rc = sqlite3_prepare_v2(db, "SELECT LAST_VALUE, INCREMENT_BY FROM COB_SEQUENCE WHERE NAME = ?1", -1, &st,
+                                nullptr);
+    if (rc != SQLITE_OK) return drawFailure(db, rc);
     sqlite3_bind_text(st, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    int rc = sqlite3_step(st);
+    rc = sqlite3_step(st);
     if (rc != SQLITE_ROW) {
-        std::string msg = rc == SQLITE_DONE ? "ORA-02289: sequence does not exist" : sqlite3_errmsg(db);
+        Draw d = rc == SQLITE_DONE ? drawFailure(db, SQLITE_ERROR, "ORA-02289: sequence does not exist")
+                                   : drawFailure(db, rc);
         sqlite3_finalize(st);
-        sqlite3_result_error(ctx, msg.c_str(), -1);
-        return;
+        return d;
     }
     std::int64_t last = sqlite3_column_int64(st, 0);
     std::int64_t increment = sqlite3_column_int64(st, 1);
     sqlite3_finalize(st);
     if (increment == 0) increment = 1;
 
-    std::int64_t next;
+    const auto key = std::make_pair(identity, name);
     {
         std::lock_guard<std::mutex> lock(highWaterMutex());
-        auto key = std::make_pair(databaseIdentity(db), name);
         auto it = highWater().find(key);
-        if (it != highWater().end() && increment > 0 && it->second > last) last = it->second;
-        next = last + increment;
-        highWater()[key] = next;
+        if (it != highWater().end() && (increment > 0 ? it->second > last : it->second < last)) last = it->second;
     }
-    if (sqlite3_prepare_v2(db, "UPDATE COB_SEQUENCE SET LAST_VALUE = ?1 WHERE NAME = ?2", -1, &st, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
-        return;
-    }
+    const std::int64_t next = last + increment;
+    rc = sqlite3_prepare_v2(db, "UPDATE COB_SEQUENCE SET LAST_VALUE = ?1 WHERE NAME = ?2", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return drawFailure(db, rc);
     sqlite3_bind_int64(st, 1, next);
     sqlite3_bind_text(st, 2, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
     rc = sqlite3_step(st);
-    sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
-        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+        Draw d = drawFailure(db, rc);
+        sqlite3_finalize(st);
+        return d;
+    }
+    sqlite3_finalize(st);
+    {
+        std::lock_guard<std::mutex> lock(highWaterMutex());
+        auto& high = highWater()[key];
+        high = next;
+    }
+    Draw d;
+    d.value = next;
+    return d;
+}
+
+// The session's own connection for draws, opened on first use with the same
+// file and lock wait as the session's.
+sqlite3* sequenceConnection(Session& s, sqlite3* db, const char* file, Draw& failure) {
+    if (s.sequenceDb) return s.sequenceDb;
+    int timeout = 30000;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA busy_timeout", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        timeout = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3* side = nullptr;
+    const int rc = sqlite3_open_v2(file, &side, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        failure = drawFailure(side ? side : db, rc, side ? sqlite3_errmsg(side) : sqlite3_errstr(rc));
+        sqlite3_close_v2(side);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(side, timeout);
+    s.sequenceDb = side;
+    return side;
+}
+
+Draw drawAlone(Session& s, sqlite3* db, const char* file, const std::string& identity, const std::string& name) {
+    Draw failure;
+    sqlite3* side = sequenceConnection(s, db, file, failure);
+    if (!side) return failure;
+    int rc = sqlite3_exec(side, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return drawFailure(side, rc);
+    Draw d = drawOn(side, identity, name);
+    if (d.code == SQLITE_OK) {
+        rc = sqlite3_exec(side, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) d = drawFailure(side, rc);
+    }
+    if (!sqlite3_get_autocommit(side)) sqlite3_exec(side, "ROLLBACK", nullptr, nullptr, nullptr);
+    return d;
+}
+
+void nextval(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    Session& s = session(ctx);
+    std::string name = upperTrimmed(textArg(argv[0]).value_or(""));
+    const char* file = sqlite3_db_filename(db, "main");
+    const bool holdsLock = sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE;
+    Draw d;
+    if (holdsLock || !file || !*file) {
+        // Holding the lock (or a private in-memory database): nobody else can draw now.
+        d = drawOn(db, databaseIdentity(ctx), name);
+        if (d.code == SQLITE_OK && !sqlite3_get_autocommit(db)) s.drawnInTransaction[name] = d.value;
+    } else {
+        d = drawAlone(s, db, file, databaseIdentity(ctx), name);
+    }
+    if (d.code != SQLITE_OK) {
+        sqlite3_result_error(ctx, d.message.c_str(), -1);
+        sqlite3_result_error_code(ctx, d.code);
         return;
     }
-    session(ctx).currval[name] = next;
-    sqlite3_result_int64(ctx, next);
+    s.currval[name] = d.value;
+    sqlite3_result_int64(ctx, d.value);
 }
 
 void currval(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -256,8 +364,36 @@ void currval(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 }  // namespace
 
+void keepSequences(sqlite3* db) {
+    Session* s = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(sessionsMutex());
+        auto it = sessions().find(db);
+        if (it != sessions().end()) s = it->second;
+    }
+    if (!s || s->drawnInTransaction.empty()) return;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "UPDATE COB_SEQUENCE SET LAST_VALUE = ?1 WHERE NAME = ?2 AND ((INCREMENT_BY >= 0 AND "
+                           "LAST_VALUE < ?1) OR (INCREMENT_BY < 0 AND LAST_VALUE > ?1))",
+                           -1, &st, nullptr) != SQLITE_OK)
+        return;
+    for (const auto& [name, value] : s->drawnInTransaction) {
+        sqlite3_bind_int64(st, 1, value);
+        sqlite3_bind_text(st, 2, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    s->drawnInTransaction.clear();
+}
+
 void registerSessionRoutines(sqlite3* db) {
     auto* s = new Session;
+    {
+        std::lock_guard<std::mutex> lock(sessionsMutex());
+        sessions()[db] = s;
+    }
     struct Entry {
         const char* name;
         int args;

@@ -214,6 +214,69 @@ std::vector<Campo> junta(std::initializer_list<std::vector<Campo>> partes) {
 }
 
 // ---------------------------------------------------------------------------
+// Records some members write after a row's detail.
+
+// A record written after the detail when its condition holds, with what it
+// needs read once before the header.
+struct RegistroAdicional {
+    std::string nome;  // "registro 7"
+    const Tabela* tabela;
+    // Whether the row gets the record (it may keep values the record reads);
+    // `detalhe` is the detail record just written.
+    std::function<bool(Remessa&, const std::string& detalhe)> condicao;
+    std::function<void(Remessa&)> prepara;
+};
+
+// The guarantor's address, read once for the remittance from the host's query.
+void preparaEnderecoAvalista(Remessa& r) {
+    const Linha& l = r.linha;
+    const std::string carteira = l.texto("CARTEIRA_IMPRESSAO");
+    const std::string agencia = FormataCampo(l.texto("PREFIXO_AGENCIA"), 'N', 5);
+    const std::string conta = FormataCampo(l.texto("CONTA_CORRENTE"), 'N', 7);
+    const std::string digito = FormataCampo(l.texto("DIGITO_CONTA_CORRENTE"), 'N', 1);
+    r.valores["IDENTIFICACAO_CONTA"] = FormataCampo(carteira, 'N', 3) + agencia + conta + digito;
+
+    TQuery& q = Remessa::exige(r.tela.Q_BradescoRegistro7, "Q_BradescoRegistro7");
+    q.Close();
+    q.ParamByName("CNPJ") = Valor(l.texto("CPF_CNPJ_AVALISTA"));
+    q.Open();
+    std::string endereco;
+    if (!q.Eof()) {
+        // The query delivers each part at its width; a shorter part is padded so
+        // that the next one still starts where the bank reads it.
+        const Linha avalista(q, "Q_BradescoRegistro7");
+        auto parte = [&](const char* coluna, int largura) {
+            return CompletaEspacos(leftChars(avalista.texto(coluna), static_cast<std::size_t>(largura)), largura);
+        };
+        endereco = parte("endereco", 45) + parte("cep", 8) + parte("cidade", 20) + parte("uf", 2);
+    }
+    r.valores["ENDERECO_AVALISTA"] = endereco;
+}
+
+// Type 7, after every detail while the guarantor has an address.
+const RegistroAdicional& adicionalAvalista() {
+    static const RegistroAdicional a{
+        "registro 7", &registro7(),
+        [](Remessa& r, const std::string& detalhe) {
+            r.valores["CAMPO_NOSSO_NUMERO"] = midChars(detalhe, 71, 12);
+            return !trim(r.valores["ENDERECO_AVALISTA"]).empty();
+        },
+        preparaEnderecoAvalista};
+    return a;
+}
+
+// Type 4, after the detail of a title with an invoice, on the 400 layout.
+const RegistroAdicional& adicionalNotaFiscal() {
+    static const RegistroAdicional a{
+        "registro 4", &registro4(),
+        [](Remessa& r, const std::string&) {
+            return !r.linha.nulo("NOTA_SAIDA") && r.linha.inteiro("LAYOUT_REMESSA") != 2;
+        },
+        nullptr};
+    return a;
+}
+
+// ---------------------------------------------------------------------------
 // A member: its tables and what it writes besides them.
 
 struct Membro {
@@ -224,9 +287,8 @@ struct Membro {
     Tabela cabecalho = cabecalhoBradesco();
     Tabela detalhe = detalheBradesco();
     Tabela trailer = trailerBradesco();
-    bool contado = false;    // sequence numbers counted instead of read from the rows
-    bool registro4 = false;  // electronic invoice key after the detail
-    bool registro7 = false;  // guarantor address after the detail
+    bool contado = false;  // sequence numbers counted instead of read from the rows
+    std::vector<const RegistroAdicional*> adicionais{};  // after the detail, in this order
 
     bool aceita444() const {
         for (int i : indices)
@@ -289,7 +351,7 @@ std::vector<Membro> membros() {
                         leftChars(c.linha.texto("CIDADE_CLIENTE"), 10) + " " + leftChars(c.linha.texto("UF_CLIENTE"), 2);
              }, {upper, A(40), fold})},
         }),
-        .registro4 = true,
+        .adicionais = {&adicionalNotaFiscal()},
     }));
 
     v.push_back({.nome = "bradesco_sacador", .indices = {1, 2}, .fraseBanco = bradesco,
@@ -297,21 +359,21 @@ std::vector<Membro> membros() {
 
     v.push_back(contado({.nome = "bradesco_sacador_registro7", .indices = {1, 2}, .fraseBanco = bradesco,
                          .detalhe = deriva(det, junta({{endereco40}, blocoSacador()})),
-                         .registro7 = true}));
+                         .adicionais = {&adicionalAvalista()}}));
 
     v.push_back(contado({
         .nome = "qi_quata", .indices = {1, 2}, .fraseBanco = "o Banco QI SCD",
         .cabecalho = deriva(cab, {{27, 46, '9', coluna("IDENTIFICACAO_EMPRESA_COBRANCA", {A(20)})},
                                   {77, 94, 'X', literal("329QI SCD", {A(18)})}}),
         .detalhe = deriva(det, junta({{endereco40}, blocoSacador()})),
-        .registro7 = true,
+        .adicionais = {&adicionalAvalista()},
     }));
 
     v.push_back(contado({
         .nome = "uy3", .indices = {1, 2}, .fraseBanco = "o Banco UY3",
         .cabecalho = deriva(cab, {{77, 94, 'X', literal("457UY3", {A(18)})}}),
         .detalhe = deriva(det, blocoSacador()),
-        .registro7 = true,
+        .adicionais = {&adicionalAvalista()},
     }));
 
     v.push_back(contado({
@@ -331,7 +393,7 @@ std::vector<Membro> membros() {
             {107, 108, '9', literal("01")},
             {148, 149, '9', especie(true)},
             endereco40}, blocoSacador()})),
-        .registro7 = true,
+        .adicionais = {&adicionalAvalista()},
     }));
 
     const std::vector<Campo> factoring = {{180, 192, '9', descontoNumerico()},
@@ -385,25 +447,8 @@ void preparaValores(const Membro& m, Remessa& r) {
     const std::string conta = FormataCampo(l.texto("CONTA_CORRENTE"), 'N', 7);
     const std::string digito = FormataCampo(l.texto("DIGITO_CONTA_CORRENTE"), 'N', 1);
     r.valores["IDENTIFICACAO_EMPRESA"] = FormataCampo(carteira, 'N', 4) + agencia + conta + digito;
-    if (!m.registro7) return;
-
-    r.valores["IDENTIFICACAO_CONTA"] = FormataCampo(carteira, 'N', 3) + agencia + conta + digito;
-
-    TQuery& q = Remessa::exige(r.tela.Q_BradescoRegistro7, "Q_BradescoRegistro7");
-    q.Close();
-    q.ParamByName("CNPJ") = Valor(l.texto("CPF_CNPJ_AVALISTA"));
-    q.Open();
-    std::string endereco;
-    if (!q.Eof()) {
-        // The query delivers each part at its width; a shorter part is padded so
-        // that the next one still starts where the bank reads it.
-        const Linha avalista(q, "Q_BradescoRegistro7");
-        auto parte = [&](const char* coluna, int largura) {
-            return CompletaEspacos(leftChars(avalista.texto(coluna), static_cast<std::size_t>(largura)), largura);
-        };
-        endereco = parte("endereco", 45) + parte("cep", 8) + parte("cidade", 20) + parte("uf", 2);
-    }
-    r.valores["ENDERECO_AVALISTA"] = endereco;
+    for (const RegistroAdicional* a : m.adicionais)
+        if (a->prepara) a->prepara(r);
 }
 
 LayoutRemessa layoutDe(std::shared_ptr<const Membro> m) {
@@ -420,13 +465,9 @@ LayoutRemessa layoutDe(std::shared_ptr<const Membro> m) {
     };
     layout.detalhe = [m, detalhe444](Remessa& r) {
         const bool layout444 = m->aceita444() && r.linha.inteiro("LAYOUT_REMESSA") == 2;
-        const std::string& registro = r.escreve(layout444 ? *detalhe444 : m->detalhe, ++r.contador);
-        if (m->registro7) {
-            r.valores["CAMPO_NOSSO_NUMERO"] = midChars(registro, 71, 12);
-            if (!trim(r.valores["ENDERECO_AVALISTA"]).empty()) r.escreve(registro7(), ++r.contador);
-        }
-        if (m->registro4 && !r.linha.nulo("NOTA_SAIDA") && r.linha.inteiro("LAYOUT_REMESSA") != 2)
-            r.escreve(registro4(), ++r.contador);
+        const std::string registro = r.escreve(layout444 ? *detalhe444 : m->detalhe, ++r.contador);
+        for (const RegistroAdicional* a : m->adicionais)
+            if (a->condicao(r, registro)) r.escreve(*a->tabela, ++r.contador);
     };
     layout.trailer = [m](Remessa& r) {
         r.primeiraLinha();
@@ -444,8 +485,7 @@ std::vector<Gerador> geradoresBradesco() {
         Gerador g = geradorDoLayout(m->nome, layoutDe(m));
         g.tabelas = {{"cabeçalho", m->cabecalho, 400}, {"detalhe", m->detalhe, 400}, {"trailer", m->trailer, 400}};
         if (m->aceita444()) g.tabelas.push_back({"detalhe 444", m->detalhe444(), 444});
-        if (m->registro4) g.tabelas.push_back({"registro 4", registro4(), 400});
-        if (m->registro7) g.tabelas.push_back({"registro 7", registro7(), 400});
+        for (const RegistroAdicional* a : m->adicionais) g.tabelas.push_back({a->nome, *a->tabela, 400});
         v.push_back(std::move(g));
     }
     return v;

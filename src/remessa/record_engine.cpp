@@ -1,11 +1,14 @@
 #include "remessa/record_engine.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "core/errors.h"
 #include "core/texto.h"
 #include "core/utf8.h"
+#include "core/utf8_internal.h"
 
 namespace cob::remessa {
 
@@ -40,11 +43,7 @@ std::string aplica(std::string texto, const std::vector<Passo>& passos) {
 
 namespace {
 
-bool ascii(std::string_view s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return false;
-    return true;
-}
+bool ascii(std::string_view s) { return utf8detail::isAscii(s); }
 
 void apara(std::string& s) {
     std::size_t b = 0, e = s.size();
@@ -54,50 +53,106 @@ void apara(std::string& s) {
     s.erase(0, b);
 }
 
-// The steps on a plain ASCII text, in one buffer: the same results as the text
-// routines (upper case of ASCII letters; fold changes only the two quotes),
-// without a string per step. Most of a remittance's values are ASCII.
-void aplicaAscii(std::string& s, const std::vector<Passo>& passos) {
+// The steps on a plain ASCII text already appended to the record (from
+// `inicio` on), worked in place: the same results as the text routines (upper
+// case of ASCII letters; fold changes only the two quotes), without a string
+// per step or a copy. Most of a remittance's values are ASCII.
+void aplicaAsciiNoFim(std::string& s, std::size_t inicio, const std::vector<Passo>& passos) {
+    auto tamanho = [&] { return s.size() - inicio; };
+    auto apara = [&] {
+        std::size_t b = inicio, e = s.size();
+        while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
+        while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
+        s.resize(e);
+        s.erase(inicio, b - inicio);
+    };
     for (const Passo& p : passos) {
         const std::size_t w = p.largura > 0 ? static_cast<std::size_t>(p.largura) : 0;
         switch (p.tipo) {
         case Passo::Tipo::Maiusculas:
-            for (char& c : s)
-                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            for (std::size_t i = inicio; i < s.size(); ++i)
+                if (s[i] >= 'a' && s[i] <= 'z') s[i] = static_cast<char>(s[i] - 'a' + 'A');
             break;
         case Passo::Tipo::Dobra:
-            for (char& c : s)
-                if (c == '"' || c == '\'') c = ' ';
+            for (std::size_t i = inicio; i < s.size(); ++i)
+                if (s[i] == '"' || s[i] == '\'') s[i] = ' ';
             break;
-        case Passo::Tipo::Apara: apara(s); break;
+        case Passo::Tipo::Apara: apara(); break;
         case Passo::Tipo::Formata:
-            apara(s);
-            if (s.size() < w && p.especie == 'A') s.append(w - s.size(), ' ');
-            if (s.size() < w && p.especie == 'N') s.insert(0, w - s.size(), '0');
-            if (s.size() > w) s.resize(w);
+            apara();
+            if (tamanho() < w && p.especie == 'A') s.append(w - tamanho(), ' ');
+            if (tamanho() < w && p.especie == 'N') s.insert(inicio, w - tamanho(), '0');
+            if (tamanho() > w) s.resize(inicio + w);
             break;
         case Passo::Tipo::Primeiros:
-            if (s.size() > w) s.resize(w);
+            if (tamanho() > w) s.resize(inicio + w);
             break;
         case Passo::Tipo::Espacos:
-            if (s.size() < w) s.append(w - s.size(), ' ');
+            if (tamanho() < w) s.append(w - tamanho(), ' ');
             break;
         case Passo::Tipo::Zeros:
-            if (s.size() < w) s.insert(0, w - s.size(), '0');
+            if (tamanho() < w) s.insert(inicio, w - tamanho(), '0');
             break;
         }
     }
 }
 
-void aplicaEm(std::string& saida, std::string_view texto, const std::vector<Passo>& passos) {
-    if (!ascii(texto)) {
-        saida += aplica(std::string(texto), passos);
-        return;
+// The steps on any UTF-8 text, between two buffers that live as long as the
+// thread: the same results as aplica, without a string per step.
+void aplicaUtf8(std::string& s, std::string& outro, const std::vector<Passo>& passos) {
+    for (const Passo& p : passos) {
+        const std::size_t w = p.largura > 0 ? static_cast<std::size_t>(p.largura) : 0;
+        switch (p.tipo) {
+        case Passo::Tipo::Maiusculas:
+            outro.clear();
+            cob::appendUpper(s, outro);
+            s.swap(outro);
+            break;
+        case Passo::Tipo::Dobra:
+            outro.clear();
+            cob::appendRemoveAcentos(s, outro);
+            s.swap(outro);
+            break;
+        case Passo::Tipo::Apara: apara(s); break;
+        case Passo::Tipo::Formata: {
+            apara(s);
+            const std::size_t n = ascii(s) ? s.size() : cob::charCount(s);
+            const std::size_t pad = (p.especie == 'A' || p.especie == 'N') && w > n ? w - n : 0;
+            if (n + pad > w) {
+                s = cob::leftChars(s, w);
+            } else if (p.especie == 'N') {
+                s.insert(0, pad, '0');
+            } else if (p.especie == 'A') {
+                s.append(pad, ' ');
+            }
+            break;
+        }
+        case Passo::Tipo::Primeiros:
+            if (cob::charCount(s) > w) s = cob::leftChars(s, w);
+            break;
+        case Passo::Tipo::Espacos:
+            if (const std::size_t n = cob::charCount(s); n < w) s.append(w - n, ' ');
+            break;
+        case Passo::Tipo::Zeros:
+            if (const std::size_t n = cob::charCount(s); n < w) s.insert(0, w - n, '0');
+            break;
+        }
     }
-    thread_local std::string buffer;
-    buffer.assign(texto);
-    aplicaAscii(buffer, passos);
+}
+
+// Kept out of line: the ASCII path must not pay for this one's buffers.
+[[gnu::noinline]] void aplicaUtf8Em(std::string& saida, std::string_view texto, const std::vector<Passo>& passos) {
+    std::string buffer(texto), outro;
+    outro.reserve(buffer.size() + 16);
+    aplicaUtf8(buffer, outro, passos);
     saida += buffer;
+}
+
+void aplicaEm(std::string& saida, std::string_view texto, const std::vector<Passo>& passos) {
+    if (!ascii(texto)) return aplicaUtf8Em(saida, texto, passos);
+    const std::size_t inicio = saida.size();
+    saida += texto;
+    aplicaAsciiNoFim(saida, inicio, passos);
 }
 
 // The host columns that carry amounts, dates, percentages and counts.
@@ -153,8 +208,32 @@ void escreveCampo(const Campo& campo, const Contexto& c, std::string& saida) {
 // numbers padded with zeros on the left, texts with spaces on the right).
 // A control character from a host column (a line break or a tab in a name)
 // would split the record or move the bank's columns: it is written as a space.
+// Whether every byte is a printable ASCII character (0x20 to 0x7E): eight at a time.
+bool imprimivelAscii(const char* p, std::size_t n) {
+    constexpr std::uint64_t uns = 0x0101010101010101ull, altos = 0x8080808080808080ull;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t x;
+        std::memcpy(&x, p, 8);
+        const std::uint64_t del = x ^ (0x7F * uns);
+        if ((x & altos) | ((x - 0x20 * uns) & ~x & altos) | ((del - uns) & ~del & altos)) return false;
+    }
+    for (; n > 0; ++p, --n)
+        if (static_cast<unsigned char>(*p) < 0x20 || static_cast<unsigned char>(*p) >= 0x7F) return false;
+    return true;
+}
+
 void ajustaLargura(const Campo& campo, std::string& saida, std::size_t inicio) {
     const std::size_t largura = static_cast<std::size_t>(campo.tamanho());
+    if (imprimivelAscii(saida.data() + inicio, saida.size() - inicio)) {
+        const std::size_t n = saida.size() - inicio;
+        if (n > largura)
+            saida.resize(inicio + largura);
+        else if (n < largura && campo.tipo == '9')
+            saida.insert(inicio, largura - n, '0');
+        else if (n < largura)
+            saida.append(largura - n, ' ');
+        return;
+    }
     std::size_t caracteres = 0, corte = std::string::npos;
     for (std::size_t i = inicio; i < saida.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(saida[i]);

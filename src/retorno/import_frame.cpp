@@ -62,28 +62,30 @@ void completaComTitulo(const LayoutRetorno& layout, const TipoRegistro& tipo, Se
 
 // A title's first record: a new row, the title and account lookups.
 TituloAtual preencheTitulo(const LayoutRetorno& layout, const TipoRegistro& tipo, ServicosRetorno& servicos,
-                           LinhaRetorno& linha, const DetalheRetorno& d, std::string_view registro,
+                           LinhaRetorno& linha, DetalheRetorno d, std::string_view registro,
                            EstadoImportacao& estado) {
     TituloAtual t;
-    t.detalhe = d;
     if (layout.limpaCodigoEmpresaBanco) linha.define("CODIGO_EMPRESA_BANCO", Variant::null());
     linha.define("SEU_NUMERO", d.seuNumero);
-    linha.define("NOSSO_NUMERO", d.nossoNumero);
 
     t.titulo = layout.localizaTitulo
                    ? layout.localizaTitulo(servicos, layout.bancos.titulo, d, registro, estado)
                    : servicos.LocalizaSequencialTitulo(layout.bancos.titulo, d.chaveTitulo, d.nossoNumero, 0);
+    linha.define("NOSSO_NUMERO", d.nossoNumero);
     linha.define("SEQUENCIAL_TITULO_RECEBER", t.titulo);
 
-    double caucionada = estado.cobrancaCaucionada;
-    t.conta = d.chaveConta;
-    servicos.LocalizaChaveConta(layout.bancos.conta, d.numeroConta, d.identificacaoEmpresa, t.titulo, t.conta,
-                                t.contaOriginal, caucionada, 0);
-    estado.cobrancaCaucionada = caucionada;
-    estado.chaveContaAnterior = t.conta;
-    linha.define("SEQUENCIAL_CONTA_CORRENTE", t.conta);
-    linha.define("SEQUENCIAL_CONTA_ORIGINAL", t.contaOriginal);
+    if (layout.localizaConta) {
+        double caucionada = estado.cobrancaCaucionada;
+        t.conta = d.chaveConta;
+        servicos.LocalizaChaveConta(layout.bancos.conta, d.numeroConta, d.identificacaoEmpresa, t.titulo, t.conta,
+                                    t.contaOriginal, caucionada, d.carteira);
+        estado.cobrancaCaucionada = caucionada;
+        estado.chaveContaAnterior = t.conta;
+        linha.define("SEQUENCIAL_CONTA_CORRENTE", t.conta);
+        linha.define("SEQUENCIAL_CONTA_ORIGINAL", t.contaOriginal);
+    }
 
+    t.detalhe = d;
     escreveFatos(layout, linha, d, estado);
     completaComTitulo(layout, tipo, servicos, linha, t);
     t.valido = true;
@@ -105,6 +107,7 @@ void ImportaRetorno(const LayoutRetorno& layoutRegistrado, ContextoImportacao& c
         throw Abort();
     }
 
+    ServicosRetorno::Importacao importacao(servicos);
     const int total = contaLinhas(arquivo);
     ctx.inicioProgresso(total);
     Win1252Reader leitor(arquivo);
@@ -165,9 +168,21 @@ void ImportaRetorno(const LayoutRetorno& layoutRegistrado, ContextoImportacao& c
                 atual = std::move(t);
                 if (layout.aposGravar) layout.aposGravar(destino.linhaAtual(), ctx);
             }
+        } catch (const DatabaseFailure&) {
+            // Busy, full, an I/O error, a key already in use: no fault of this
+            // line's data, and dropping the line would lose it. The import
+            // stops; the caller undoes it as a whole.
+            if (pendente) {
+                try {
+                    destino.cancela();
+                } catch (const std::exception&) {
+                }
+            }
+            throw;
         } catch (const std::exception&) {
-            // The line is dropped (a row already stored stays); the import
-            // goes on with the next one.
+            // The line's own data failed (a conversion, a lookup refusing it,
+            // the row refused by the table): the line is dropped and the
+            // import goes on with the next one.
             if (pendente) {
                 try {
                     destino.cancela();

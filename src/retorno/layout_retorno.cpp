@@ -113,7 +113,7 @@ const std::vector<LayoutRetorno>& LayoutsRetorno() {
         std::vector<LayoutRetorno> v;
         for (auto* familia : {&RegistraFamiliaBradesco, &RegistraFamiliaCnab240, &RegistraFamiliaBrasil,
                               &RegistraFamiliaItau, &RegistraFamiliaCaixa, &RegistraFamiliaSicredi,
-                              &RegistraFamiliaSantanderSafra})
+                              &RegistraFamiliaSantanderSafra, &RegistraFamiliaOutros})
             familia(v);
         return v;
     }();

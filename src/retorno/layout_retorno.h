@@ -42,6 +42,7 @@ struct DetalheRetorno {
     double valorDespesa = 0;
     double valorPago = 0;
     std::string motivos;               // the motive field
+    double carteira = 0;               // the bank's portfolio, for the account lookup's routing
     double linha = 0;                  // record number
     std::vector<std::pair<std::string, Variant>> colunas;  // the layout's own columns, in table order
 };
@@ -132,6 +133,10 @@ struct LayoutRetorno {
     // When set, the occurrences that settle the title (instead of the host's
     // instruction table).
     std::optional<std::vector<int>> listaLiquidacao;
+    // The account lookup runs for every title record; a layout whose records
+    // name no account (a factoring company's) leaves the account columns as the
+    // screen made them and reads the title's data with account keys 0.
+    bool localizaConta = true;
     std::vector<CampoRetorno> detalhe;  // the detail record
     bool limpaCodigoEmpresaBanco = true;
     bool copiaDataOperacao = true;      // DATA_OPERACAO := DATA_MOVIMENTO
@@ -156,8 +161,10 @@ struct LayoutRetorno {
     // whole file gave) rather than from its own line.
     std::function<void(DetalheRetorno&, std::string_view registro, const EstadoImportacao&)> completaDetalhe;
     // The title lookup of a layout that makes it its own way (instead of one
-    // search by title key and nosso número within any account).
-    std::function<double(ServicosRetorno&, double banco, const DetalheRetorno&, std::string_view registro,
+    // search by title key and nosso número within any account). The row keeps
+    // the nosso número the lookup leaves in the record (a layout that tries a
+    // second number keeps the one that found the title).
+    std::function<double(ServicosRetorno&, double banco, DetalheRetorno&, std::string_view registro,
                          const EstadoImportacao&)>
         localizaTitulo;
     // Every time the frame has stored a row: what the layout reports about the
@@ -197,6 +204,7 @@ void RegistraFamiliaItau(std::vector<LayoutRetorno>& layouts);
 void RegistraFamiliaCaixa(std::vector<LayoutRetorno>& layouts);
 void RegistraFamiliaSicredi(std::vector<LayoutRetorno>& layouts);
 void RegistraFamiliaSantanderSafra(std::vector<LayoutRetorno>& layouts);
+void RegistraFamiliaOutros(std::vector<LayoutRetorno>& layouts);
 
 
 }  // namespace cob::retorno

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include "core/errors.h"
 #include "core/format_settings.h"
@@ -173,11 +174,13 @@ const std::map<int, std::string>& textoImpressoPorBanco() {
 
 }  // namespace
 
-std::string TituloPorNossoNumeroImpresso(int codigoBanco) {
+namespace {
+
+std::string subconsultaImpresso(int codigoBanco) {
     const auto& t = textoImpressoPorBanco();
     const auto it = t.find(codigoBanco);
     const std::string impresso = it != t.end() ? it->second : kNumeroGuardado;
-    return "SELECT X.SEQUENCIAL_TITULO_RECEBER FROM (SELECT T.SEQUENCIAL_TITULO_RECEBER, "
+    return "(SELECT T.SEQUENCIAL_TITULO_RECEBER, "
            "TRIM(DECODE(CA.IMPRIME_BOLETO, 0, " +
            std::string(kNumeroGuardado) + ", 1, " + impresso +
            ", NULL)) NOSSO_NUMERO "
@@ -189,8 +192,18 @@ std::string TituloPorNossoNumeroImpresso(int codigoBanco) {
            "AND E.CODIGO_CARTEIRA = CA.CODIGO_CARTEIRA "
            "AND T.CODIGO_BANCO = :CODIGO_BANCO "
            "AND T.DATA_BAIXA IS NULL "
-           "AND T.NUMERO_TITULO_BANCO IS NOT NULL AND T.NUMERO_TITULO_BANCO <> '.') X "
+           "AND T.NUMERO_TITULO_BANCO IS NOT NULL AND T.NUMERO_TITULO_BANCO <> '.') X ";
+}
+
+}  // namespace
+
+std::string TituloPorNossoNumeroImpresso(int codigoBanco) {
+    return "SELECT X.SEQUENCIAL_TITULO_RECEBER FROM " + subconsultaImpresso(codigoBanco) +
            "WHERE X.NOSSO_NUMERO = :NOSSO_NUMERO";
+}
+
+std::string NossoNumeroImpressoDoBanco(int codigoBanco) {
+    return "SELECT X.SEQUENCIAL_TITULO_RECEBER, X.NOSSO_NUMERO FROM " + subconsultaImpresso(codigoBanco);
 }
 
 }  // namespace sql
@@ -227,25 +240,48 @@ double numeroDoTexto(const Variant& v) {
     return *n;
 }
 
+// During an import, the answer remembered for the key (asked once); outside
+// one, the database's.
+template <class Chave, class Valor, class Pergunta>
+Valor lembra(std::map<Chave, Valor>* lembradas, const Chave& chave, Pergunta&& pergunta) {
+    if (!lembradas) return pergunta();
+    if (const auto it = lembradas->find(chave); it != lembradas->end()) return it->second;
+    Valor v = pergunta();
+    lembradas->emplace(chave, v);
+    return v;
+}
+
 // Money computed from two amounts keeps whole centavos.
 double centavos(double v) { return std::round(v * 100.0) / 100.0; }
 
 std::string numeroTexto(double v) { return formatNumber(v); }
 
-void take(db::Query& q, double& chaveConta, double& chaveContaOriginal, double& cobrancaCaucionada) {
-    const Variant& credito = q.field("SEQ_CONTA_CREDITO");
-    const double seq = q.field("SEQUENCIAL_CONTA_CORRENTE").toDouble();
-    chaveConta = credito.isNull() ? seq : credito.toDouble();
-    chaveContaOriginal = seq;
-    cobrancaCaucionada = q.field("COBRANCA_CAUCIONADA").toDouble();
-}
-
 }  // namespace
+
+struct ServicosRetorno::ContaAchada {
+    double sequencial = 0;
+    Variant credito;
+    double caucionada = 0;
+};
+
+struct ServicosRetorno::Lembranca {
+    // bank → printed nosso número → title (the first the search meets)
+    std::map<int, std::unordered_map<std::string, double>> impressos;
+    std::map<std::pair<int, int>, int> instrucao, liquida;  // (occurrence, bank)
+    std::map<int, Variant> descricao;                       // host instruction
+    std::map<std::pair<int, std::string>, std::optional<ContaAchada>> contas;  // (attempt, its parameters)
+};
 
 ServicosRetorno::ServicosRetorno(db::Connection& connection, Ui& ui, std::function<RetornoAtual()> retornoAtual)
     : connection_(connection), ui_(ui), retornoAtual_(std::move(retornoAtual)) {}
 
 ServicosRetorno::~ServicosRetorno() = default;
+
+ServicosRetorno::Importacao::Importacao(ServicosRetorno& s) : s_(s) {
+    s_.lembranca_ = std::make_unique<Lembranca>();
+}
+
+ServicosRetorno::Importacao::~Importacao() { s_.lembranca_.reset(); }
 
 db::Query& ServicosRetorno::consulta(std::unique_ptr<db::Query>& q, const std::string& texto) {
     if (!q || q->sql() != texto) {
@@ -307,14 +343,7 @@ double ServicosRetorno::LocalizaSequencialTitulo(double codigoBanco, double chav
         chave = primeira(q);
         q.close();
     }
-    if (chave == 0) {
-        auto& q = consulta(qTituloImpresso_, sql::TituloPorNossoNumeroImpresso(static_cast<int>(codigoBanco)));
-        q.param("CODIGO_BANCO").setFloat(codigoBanco);
-        q.param("NOSSO_NUMERO").setText(nossoNumero);
-        q.open();
-        chave = primeira(q);
-        q.close();
-    }
+    if (chave == 0) chave = tituloImpresso(codigoBanco, nossoNumero);
     if (chave == 0) {
         auto& q = consulta(qTituloDigitosBanco_, sql::TituloPorDigitosBanco);
         q.param("NOSSO_NUMERO").setText(nossoNumero);
@@ -327,6 +356,36 @@ double ServicosRetorno::LocalizaSequencialTitulo(double codigoBanco, double chav
     return chave;
 }
 
+double ServicosRetorno::tituloImpresso(double codigoBanco, const std::string& nossoNumero) {
+    const int banco = static_cast<int>(codigoBanco);
+    if (!lembranca_) {
+        auto& q = consulta(qTituloImpresso_, sql::TituloPorNossoNumeroImpresso(banco));
+        q.param("CODIGO_BANCO").setFloat(codigoBanco);
+        q.param("NOSSO_NUMERO").setText(nossoNumero);
+        q.open();
+        const double chave = q.eof() ? 0.0 : q.field(0).toDouble();
+        q.close();
+        return chave;
+    }
+    auto [it, novo] = lembranca_->impressos.try_emplace(banco);
+    auto& impressos = it->second;
+    if (novo) {
+        // The search's own sub-query, walked once: where two titles print the
+        // same number, the first it meets is the one the search answers.
+        db::Query q(connection_);
+        q.setSql(sql::NossoNumeroImpressoDoBanco(banco));
+        q.param("CODIGO_BANCO").setFloat(codigoBanco);
+        for (q.open(); !q.eof(); q.next()) {
+            const Variant& numero = q.field(1);
+            if (!numero.isNullOrEmpty()) impressos.try_emplace(numero.toString(), q.field(0).toDouble());
+        }
+    }
+    // The empty text is bound as null, which equals nothing.
+    if (nossoNumero.empty()) return 0;
+    const auto achado = impressos.find(nossoNumero);
+    return achado == impressos.end() ? 0.0 : achado->second;
+}
+
 double ServicosRetorno::LocalizaTituloFactoring(double /*codigoBanco*/, double identificadorTitulo) {
     if (identificadorTitulo <= 0) return 0;
     auto& q = consulta(qTituloFactoring_, sql::TituloFactoring);
@@ -337,53 +396,76 @@ double ServicosRetorno::LocalizaTituloFactoring(double /*codigoBanco*/, double i
     return chave;
 }
 
+std::optional<ServicosRetorno::ContaAchada> ServicosRetorno::conta(int tentativa, const std::string& chave,
+                                                                  std::unique_ptr<db::Query>& q,
+                                                                  const std::string& texto,
+                                                                  const std::function<void(db::Query&)>& liga) {
+    return lembra(lembranca_ ? &lembranca_->contas : nullptr, std::pair(tentativa, chave), [&] {
+        auto& c = consulta(q, texto);
+        liga(c);
+        c.open();
+        std::optional<ContaAchada> achada;
+        if (!c.eof()) {
+            achada.emplace();
+            achada->sequencial = c.field("SEQUENCIAL_CONTA_CORRENTE").toDouble();
+            achada->credito = c.field("SEQ_CONTA_CREDITO");
+            achada->caucionada = c.field("COBRANCA_CAUCIONADA").toDouble();
+        }
+        c.close();
+        return achada;
+    });
+}
+
 void ServicosRetorno::LocalizaChaveConta(double codigoBanco, double numeroConta,
                                          const std::string& identificacaoEmpresaBanco, double chaveTitulo,
                                          double& chaveConta, double& chaveContaOriginal, double& cobrancaCaucionada,
                                          double carteirabanco) {
+    auto toma = [&](const std::optional<ContaAchada>& a) {
+        if (!a) return;
+        chaveConta = a->credito.isNull() ? a->sequencial : a->credito.toDouble();
+        chaveContaOriginal = a->sequencial;
+        cobrancaCaucionada = a->caucionada;
+    };
+    const std::string banco = formatNumber(codigoBanco), numero = formatNumber(numeroConta);
     chaveContaOriginal = 0;
     {
-        auto& q = consulta(qContaChave_, std::string(sql::ContaSelect) + " WHERE C.SEQUENCIAL_CONTA_CORRENTE = :CHAVECONTA");
-        q.param("CHAVECONTA").setFloat(chaveConta);
-        q.open();
+        const double candidata = chaveConta;
         chaveConta = 0;
-        if (!q.eof()) take(q, chaveConta, chaveContaOriginal, cobrancaCaucionada);
-        q.close();
+        toma(conta(1, formatNumber(candidata), qContaChave_,
+                   std::string(sql::ContaSelect) + " WHERE C.SEQUENCIAL_CONTA_CORRENTE = :CHAVECONTA",
+                   [&](db::Query& q) { q.param("CHAVECONTA").setFloat(candidata); }));
     }
+    if (chaveConta == 0)
+        toma(conta(2, banco + "|" + numero, qContaNumero_, contaAtivaDoBanco("C.NUMERO_CONTA = :NUMEROCONTA"),
+                   [&](db::Query& q) {
+                       q.param("BANCO").setFloat(codigoBanco);
+                       q.param("NUMEROCONTA").setFloat(numeroConta);
+                   }));
     if (chaveConta == 0) {
-        auto& q = consulta(qContaNumero_, contaAtivaDoBanco("C.NUMERO_CONTA = :NUMEROCONTA"));
-        q.param("BANCO").setFloat(codigoBanco);
-        q.param("NUMEROCONTA").setFloat(numeroConta);
-        q.open();
-        if (!q.eof()) take(q, chaveConta, chaveContaOriginal, cobrancaCaucionada);
-        q.close();
-    }
-    if (chaveConta == 0) {
-        auto& q = consulta(qContaIdNumero_,
-                           contaAtivaDoBanco("(C.CODIGO_EMPRESA_BANCO = :CODIGOEMPRESABANCO OR "
-                                             "TO_NUMBER(ZELTA.SO_NUMERO(C.IDENTIFICACAO_EMPRESA_COBRANCA)) = "
-                                             ":IDENTIFICACAOEMPRESABANCO)"));
         const double id = TextoParaNumero(identificacaoEmpresaBanco, 0);
-        q.param("BANCO").setFloat(codigoBanco);
-        q.param("CODIGOEMPRESABANCO").setFloat(id);
-        q.param("IDENTIFICACAOEMPRESABANCO").setFloat(id);
-        q.open();
-        if (!q.eof()) take(q, chaveConta, chaveContaOriginal, cobrancaCaucionada);
-        q.close();
+        toma(conta(3, banco + "|" + formatNumber(id), qContaIdNumero_,
+                   contaAtivaDoBanco("(C.CODIGO_EMPRESA_BANCO = :CODIGOEMPRESABANCO OR "
+                                     "TO_NUMBER(ZELTA.SO_NUMERO(C.IDENTIFICACAO_EMPRESA_COBRANCA)) = "
+                                     ":IDENTIFICACAOEMPRESABANCO)"),
+                   [&](db::Query& q) {
+                       q.param("BANCO").setFloat(codigoBanco);
+                       q.param("CODIGOEMPRESABANCO").setFloat(id);
+                       q.param("IDENTIFICACAOEMPRESABANCO").setFloat(id);
+                   }));
     }
-    if (chaveConta == 0) {
-        auto& q = consulta(qContaIdTexto_,
-                           contaAtivaDoBanco("(C.CODIGO_EMPRESA_BANCO = :CODIGOEMPRESABANCO OR "
-                                             "ZELTA.SO_NUMERO(C.IDENTIFICACAO_EMPRESA_COBRANCA) = "
-                                             ":IDENTIFICACAOEMPRESABANCO)"));
-        q.param("BANCO").setFloat(codigoBanco);
-        q.param("CODIGOEMPRESABANCO").setText(identificacaoEmpresaBanco);
-        q.param("IDENTIFICACAOEMPRESABANCO").setText(identificacaoEmpresaBanco);
-        q.open();
-        if (!q.eof()) take(q, chaveConta, chaveContaOriginal, cobrancaCaucionada);
-        q.close();
-    }
+    if (chaveConta == 0)
+        toma(conta(4, banco + "|" + identificacaoEmpresaBanco, qContaIdTexto_,
+                   contaAtivaDoBanco("(C.CODIGO_EMPRESA_BANCO = :CODIGOEMPRESABANCO OR "
+                                     "ZELTA.SO_NUMERO(C.IDENTIFICACAO_EMPRESA_COBRANCA) = "
+                                     ":IDENTIFICACAOEMPRESABANCO)"),
+                   [&](db::Query& q) {
+                       q.param("BANCO").setFloat(codigoBanco);
+                       q.param("CODIGOEMPRESABANCO").setText(identificacaoEmpresaBanco);
+                       q.param("IDENTIFICACAOEMPRESABANCO").setText(identificacaoEmpresaBanco);
+                   }));
     if (chaveContaOriginal > 0) {
+        // The routing depends on the title (its species' portfolio when none
+        // is given): asked for every line.
         auto& q = consulta(qContaRota_, sql::RotaContaRetorno);
         q.param("P_SEQUENCIAL_CONTA_CORRENTE").setFloat(chaveContaOriginal);
         q.param("P_SEQUENCIAL_TITULO_RECEBER").setFloat(chaveTitulo);
@@ -393,46 +475,53 @@ void ServicosRetorno::LocalizaChaveConta(double codigoBanco, double numeroConta,
             chaveConta = q.field("SEQUENCIAL_CONTA_LIQUIDACAO").toDouble();
         q.close();
     }
-    if (chaveConta == 0) {
-        auto& q = consulta(qContaNumeroDigito_, contaAtivaDoBanco("C.NUMERO_CONTA||C.DIGITO = :NUMEROCONTA"));
-        q.param("BANCO").setFloat(codigoBanco);
-        // Compared with a text: the number is bound as its plain digits, which is
-        // what the host's implicit conversion compares too.
-        q.param("NUMEROCONTA").setText(formatNumber(numeroConta));
-        q.open();
-        if (!q.eof()) take(q, chaveConta, chaveContaOriginal, cobrancaCaucionada);
-        q.close();
-    }
-    if (chaveConta == 0 && codigoBanco == 748) {
-        auto& q = consulta(qContaCedente_, contaAtivaDoBanco("C.CODIGO_CEDENTE = :NUMEROCONTA"));
-        q.param("BANCO").setFloat(codigoBanco);
-        q.param("NUMEROCONTA").setText(formatNumber(numeroConta));
-        q.open();
-        if (!q.eof()) take(q, chaveConta, chaveContaOriginal, cobrancaCaucionada);
-        q.close();
-    }
+    // Compared with a text: the number is bound as its plain digits, which is
+    // what the host's implicit conversion compares too.
+    if (chaveConta == 0)
+        toma(conta(6, banco + "|" + numero, qContaNumeroDigito_,
+                   contaAtivaDoBanco("C.NUMERO_CONTA||C.DIGITO = :NUMEROCONTA"), [&](db::Query& q) {
+                       q.param("BANCO").setFloat(codigoBanco);
+                       q.param("NUMEROCONTA").setText(numero);
+                   }));
+    if (chaveConta == 0 && codigoBanco == 748)
+        toma(conta(7, banco + "|" + numero, qContaCedente_, contaAtivaDoBanco("C.CODIGO_CEDENTE = :NUMEROCONTA"),
+                   [&](db::Query& q) {
+                       q.param("BANCO").setFloat(codigoBanco);
+                       q.param("NUMEROCONTA").setText(numero);
+                   }));
 }
 
 int ServicosRetorno::BuscaInstrucaoBanco(int InstrucaoRecebida, int Banco) {
-    auto& q = consulta(qInstrucao_, sql::BuscaInstrucaoBanco);
-    q.param("Banco").setInteger(Banco);
-    q.param("Instrucao").setInteger(InstrucaoRecebida);
-    q.open();
-    int r = -1;
-    if (!q.eof()) r = q.field(0).isNull() ? 0 : q.field(0).toInt();
-    q.close();
-    return r;
+    return lembra(lembranca_ ? &lembranca_->instrucao : nullptr, std::pair(InstrucaoRecebida, Banco), [&] {
+        auto& q = consulta(qInstrucao_, sql::BuscaInstrucaoBanco);
+        q.param("Banco").setInteger(Banco);
+        q.param("Instrucao").setInteger(InstrucaoRecebida);
+        q.open();
+        int r = -1;
+        if (!q.eof()) r = q.field(0).isNull() ? 0 : q.field(0).toInt();
+        q.close();
+        return r;
+    });
 }
 
 int ServicosRetorno::BuscaInstrucaoBancoLiquida(int InstrucaoRecebida, int Banco) {
     if (InstrucaoRecebida <= 0 || Banco <= 0) return 0;
-    auto& q = consulta(qInstrucaoLiquida_, sql::BuscaInstrucaoBancoLiquida);
-    q.param("P_CODIGO_BANCO").setInteger(Banco);
-    q.param("P_INSTRUCAO").setInteger(InstrucaoRecebida);
-    q.open();
-    const int r = q.eof() ? 0 : q.field(0).toInt();
-    q.close();
-    return r;
+    return lembra(lembranca_ ? &lembranca_->liquida : nullptr, std::pair(InstrucaoRecebida, Banco), [&] {
+        auto& q = consulta(qInstrucaoLiquida_, sql::BuscaInstrucaoBancoLiquida);
+        q.param("P_CODIGO_BANCO").setInteger(Banco);
+        q.param("P_INSTRUCAO").setInteger(InstrucaoRecebida);
+        q.open();
+        const int r = q.eof() ? 0 : q.field(0).toInt();
+        q.close();
+        return r;
+    });
+}
+
+Variant ServicosRetorno::descricaoInstrucao(int instrucao) {
+    return lembra(lembranca_ ? &lembranca_->descricao : nullptr, instrucao, [&] {
+        return data::BuscaCampo(connection_, "ZELTA_FIN.INSTRUCAO_COBRANCA", "DESCRICAO", "CODIGO_INSTRUCAO_COBRANCA",
+                                Variant(std::int32_t(instrucao)));
+    });
 }
 
 std::string ServicosRetorno::BuscaRetornoCobrancaConta(double codigo_banco, double conta, double& seqConta) {
@@ -489,8 +578,7 @@ bool ServicosRetorno::BuscaDadosTitulo(LinhaRetorno& linha, double ContaCorrente
     const int bancoRetorno = retornoAtual_ ? static_cast<int>(retornoAtual_().codigoBanco) : 0;
     const int instrucao = BuscaInstrucaoBanco(static_cast<int>(ocorrencia), bancoRetorno);
     if (SetarDadosOcorrencia) {
-        const Variant descricao = data::BuscaCampo(connection_, "ZELTA_FIN.INSTRUCAO_COBRANCA", "DESCRICAO",
-                                                   "CODIGO_INSTRUCAO_COBRANCA", Variant(std::int32_t(instrucao)));
+        const Variant descricao = descricaoInstrucao(instrucao);
         linha.define("DESCRICAO_OCORRENCIA", descricao.isNull() ? std::string() : descricao.toString());
     }
 

@@ -5,9 +5,11 @@
 // only read the database.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/ui.h"
+#include "core/variant.h"
 #include "retorno/linha_retorno.h"
 
 namespace cob::db {
@@ -34,6 +36,23 @@ public:
 
     db::Connection& connection() { return connection_; }
     Ui& ui() { return ui_; }
+
+    // While one import runs, what it cannot change is remembered from its
+    // first use to the end of the import: the nosso número every open title
+    // of a bank prints (one pass per bank instead of one per line), the
+    // occurrence translation with its description and settlement flag, and the
+    // accounts found by key, number or identification. Outside an import every
+    // call asks the database.
+    class Importacao {
+    public:
+        explicit Importacao(ServicosRetorno& s);
+        ~Importacao();
+        Importacao(const Importacao&) = delete;
+        Importacao& operator=(const Importacao&) = delete;
+
+    private:
+        ServicosRetorno& s_;
+    };
 
     // A message box of one of the four kinds; its answer (0 for another kind).
     int ExibeMensagem(const std::string& Msg, TtipoMensagem tipoMensagem);
@@ -75,7 +94,14 @@ public:
     db::Query& qryLocalizaTitulo();
 
 private:
+    struct Lembranca;
+    struct ContaAchada;
     db::Query& consulta(std::unique_ptr<db::Query>& q, const std::string& sql);
+    // The first row of an account attempt (the remembered one during an import).
+    std::optional<ContaAchada> conta(int tentativa, const std::string& chave, std::unique_ptr<db::Query>& q,
+                                     const std::string& sql, const std::function<void(db::Query&)>& liga);
+    double tituloImpresso(double codigoBanco, const std::string& nossoNumero);
+    Variant descricaoInstrucao(int instrucao);
 
     db::Connection& connection_;
     Ui& ui_;
@@ -86,6 +112,7 @@ private:
         qTituloFactoring_, qContaChave_, qContaNumero_, qContaIdNumero_, qContaIdTexto_, qContaRota_,
         qContaNumeroDigito_, qContaCedente_, qInstrucao_, qInstrucaoLiquida_, qDescricaoInstrucao_;
     int bancoTituloImpresso_ = -1;
+    std::unique_ptr<Lembranca> lembranca_;  // during an import only
 };
 
 // The statements, as the host knows them.
@@ -104,6 +131,9 @@ extern const char* const RotaContaRetorno;
 extern const char* const LocalizaTitulo;
 // The nosso-número search for one bank (the printed-number rule of that bank).
 std::string TituloPorNossoNumeroImpresso(int codigoBanco);
+// Its sub-query alone: every open title of the bank with the number it prints,
+// in the order the search meets them.
+std::string NossoNumeroImpressoDoBanco(int codigoBanco);
 }  // namespace sql
 
 }  // namespace cob::retorno

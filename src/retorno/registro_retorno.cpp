@@ -28,9 +28,14 @@ private:
 namespace {
 
 // Every change is stored as soon as it is made; a row the database refuses
-// is an error of the action that made it.
+// is an error of the action that made it. The one unique key of a line is
+// ID_ARQUIVO_RETORNO, drawn from a sequence: a clash there is the key's
+// fault, never the line's data, and ends the import rather than the line.
 void aplica(db::ClientDataSet& ds) {
-    if (ds.ApplyUpdates(-1) > 0) throw DatabaseError(ds.lastApplyError());
+    if (ds.ApplyUpdates(-1) == 0) return;
+    const std::string& erro = ds.lastApplyError();
+    if (erro.rfind("ORA-00001", 0) == 0) throw DatabaseFailure(erro);
+    throw DatabaseError(erro);
 }
 
 }  // namespace

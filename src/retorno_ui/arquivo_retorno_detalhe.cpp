@@ -1,6 +1,7 @@
 #include "retorno_ui/arquivo_retorno_detalhe.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "core/errors.h"
@@ -13,6 +14,7 @@
 #include "retorno/registro_retorno.h"
 #include "retorno_ui/arquivo_retorno.h"
 #include "retorno_ui/log_retorno.h"
+#include "retorno_ui/painel_plugboleto.h"
 
 namespace cob::retorno_ui {
 
@@ -52,6 +54,14 @@ const char* const kChaveContaPorNumero =
     "AND CC.NUMERO_CONTA = :NUMERO_CONTA\n"
     "AND CC.CODIGO_EMPRESA = DECODE(NVL(:EMPRESA,0),0,CC.CODIGO_EMPRESA,:EMPRESA)\n"
     "AND AG.CODIGO_BANCO = DECODE(NVL(:BANCO ,0),0,AG.CODIGO_BANCO ,:BANCO )";
+
+const char* const kImportacaoDesfeita =
+    "A importação foi desfeita: nenhuma linha do arquivo foi gravada e o retorno ficou como estava antes dela.";
+const char* const kImportacaoNaoIniciada =
+    "A importação não foi iniciada: o banco de dados está ocupado por outra sessão ou indisponível. Nada foi "
+    "alterado; tente novamente.";
+const char* const kRetornoJaProcessado =
+    "Este retorno já foi processado: a importação não foi feita e nada foi alterado.";
 
 bool emEdicao(db::ClientDataSet& ds) {
     return ds.State() == db::DataSetState::Edit || ds.State() == db::DataSetState::Insert;
@@ -150,6 +160,7 @@ void TF_ArquivoRetornoDetalhe::FormShow() {
     processou = 0;
     utiliza_cobrebemx = 0;
     ArquivoImportado.clear();
+    especieCobranca.clear();
     abreBanco();
     reabreRetorno();
     auto& linhas = cdsRetorno();
@@ -194,6 +205,7 @@ void TF_ArquivoRetornoDetalhe::FormShow() {
         AtualizaPainelTipoRemessa(contaInicial.isNullOrEmpty() ? 0 : contaInicial.toDouble());
         DBEContaCorrente.Enabled = false;
     }
+    mostraPainelPlugBoleto();
 }
 
 double TF_ArquivoRetornoDetalhe::ChaveContaPorNumero(int empresa, int banco, double numeroConta) {
@@ -326,7 +338,7 @@ void* TF_ArquivoRetornoDetalhe::localizaImportador() {
     return endereco;
 }
 
-void TF_ArquivoRetornoDetalhe::ImportaArquivoRetorno() {
+bool TF_ArquivoRetornoDetalhe::importaComRotina() {
     try {
         void* endereco = localizaImportador();
         ui_.processMessages();
@@ -343,15 +355,86 @@ void TF_ArquivoRetornoDetalhe::ImportaArquivoRetorno() {
         }
         recalculaBotoes();
         log_->registraImportacao(ArquivoImportado, quantidadeLinhas());
-        ExibeMensagem("Processo de Importação de títulos do Arquivo concluído!", retorno::TtipoMensagem::informacao);
+        return true;
     } catch (const ErroCarregandoDll&) {
         chamandoImportador_ = false;
         ExibeMensagem("Não foi possível Importar os títulos do arquivo retorno!", retorno::TtipoMensagem::erro);
+        return false;
     }
 }
 
-void TF_ArquivoRetornoDetalhe::ImportaArquivoCobreBemX() {
-    ExibeMensagem("O componente CobreBemX não está disponível nesta instalação.", retorno::TtipoMensagem::erro);
+void TF_ArquivoRetornoDetalhe::mensagemImportacaoConcluida() {
+    ExibeMensagem("Processo de Importação de títulos do Arquivo concluído!", retorno::TtipoMensagem::informacao);
+}
+
+void TF_ArquivoRetornoDetalhe::ImportaArquivoRetorno() {
+    // Inside the click's import the click's transaction holds everything;
+    // called alone, the import is a transaction of its own.
+    if (connection_.inTransaction()) {
+        if (importaComRotina()) mensagemImportacaoConcluida();
+        return;
+    }
+    ImportacaoAtomica importacao(*this, ArquivoImportado);
+    importacao.executa([this] { return importaComRotina(); });
+    if (importacao.concluida()) mensagemImportacaoConcluida();
+}
+
+// --- the import as one unit ----------------------------------------------------
+
+TF_ArquivoRetornoDetalhe::ImportacaoAtomica::ImportacaoAtomica(TF_ArquivoRetornoDetalhe& tela,
+                                                                std::string arquivoAnterior)
+    : tela_(tela),
+      arquivoAnterior_(std::move(arquivoAnterior)),
+      registroEmEdicao_(emEdicao(tela.registro_.Main_CDS())) {}
+
+void TF_ArquivoRetornoDetalhe::ImportacaoAtomica::executa(const std::function<bool()>& corpo) {
+    // Waits for another writer (another import, a processing run) up to the
+    // connection's lock wait; nothing has changed when that wait fails.
+    std::optional<db::Transaction> transacao;
+    try {
+        transacao.emplace(tela_.connection_);
+    } catch (const DatabaseFailure& e) {
+        tela_.ArquivoImportado = arquivoAnterior_;
+        throw DatabaseFailure(std::string(kImportacaoNaoIniciada) + "\r" + e.what());
+    }
+    try {
+        concluida_ = corpo();
+        if (concluida_) transacao->commit();
+        else desfaz(*transacao);
+    } catch (const Abort&) {
+        desfaz(*transacao);
+        throw;
+    } catch (const DatabaseFailure& e) {
+        desfaz(*transacao);
+        throw DatabaseFailure(std::string(kImportacaoDesfeita) + "\r" + e.what());
+    } catch (const std::exception& e) {
+        desfaz(*transacao);
+        throw UserError(std::string(kImportacaoDesfeita) + "\r" + e.what());
+    }
+}
+
+void TF_ArquivoRetornoDetalhe::ImportacaoAtomica::desfaz(db::Transaction& transacao) {
+    concluida_ = false;
+    try {
+        transacao.rollback();
+    } catch (...) {
+        // The connection's own rollback on close still undoes it.
+    }
+    // The screen shows again what the database holds: the lines, the log and
+    // the register row as they were, and the file of the last import that
+    // took place (the processing run stores that one).
+    tela_.ArquivoImportado = arquivoAnterior_;
+    auto& reg = tela_.registro_.Main_CDS();
+    try {
+        if (emEdicao(reg)) reg.Cancel();
+        if (registroEmEdicao_ && !emEdicao(reg)) reg.Edit();
+    } catch (...) {
+    }
+    try {
+        tela_.reabreRetorno();
+        tela_.log_->abrir(reg.asFloat("SEQUENCIAL_RETORNO"));
+    } catch (...) {
+    }
 }
 
 void TF_ArquivoRetornoDetalhe::B_ImportarArquivoClick() {
@@ -384,6 +467,9 @@ void TF_ArquivoRetornoDetalhe::B_ImportarArquivoClick() {
         ui_.progressShow("Importando");
         const auto arquivo = ui_.openFile(dialogo);
         if (arquivo) {
+            // Until the import takes place, the file of the last one that did
+            // is the one processing stores.
+            const std::string arquivoAnterior = ArquivoImportado;
             ArquivoImportado = *arquivo;
             registro_.SetarDiretorioRetorno(std::filesystem::path(*arquivo).parent_path().string(),
                                             reg.asFloat("CODIGO_EMPRESA"));
@@ -407,18 +493,35 @@ void TF_ArquivoRetornoDetalhe::B_ImportarArquivoClick() {
                     ExibeMensagem("Não foi possível Importar os títulos do arquivo retorno!",
                                   retorno::TtipoMensagem::erro);
                     podeImportar = false;
+                    ArquivoImportado = arquivoAnterior;
                 }
             }
             if (podeImportar) {
-                db::Query del(connection_);
-                del.setSql("delete zelta_fin.arquivo_retorno where sequencial_retorno = :sequencial_retorno");
-                del.param("sequencial_retorno").setFloat(reg.asFloat("SEQUENCIAL_RETORNO"));
-                del.execSql();
-                reabreRetorno();
-                if (utiliza_cobrebemx == 1)
-                    ImportaArquivoCobreBemX();
-                else
-                    ImportaArquivoRetorno();
+                // All or nothing: the deletion of the earlier lines, every
+                // line of the file and the log row go in one transaction.
+                ImportacaoAtomica importacao(*this, arquivoAnterior);
+                importacao.executa([&] {
+                    // Another session may have processed the return meanwhile:
+                    // its lines and marks are not to be replaced.
+                    if (retornoProcessado(connection_, reg.asFloat("SEQUENCIAL_RETORNO"))) {
+                        ExibeMensagem(kRetornoJaProcessado, retorno::TtipoMensagem::alerta);
+                        throw Abort();
+                    }
+                    db::Query del(connection_);
+                    del.setSql("delete zelta_fin.arquivo_retorno where sequencial_retorno = :sequencial_retorno");
+                    del.param("sequencial_retorno").setFloat(reg.asFloat("SEQUENCIAL_RETORNO"));
+                    del.execSql();
+                    reabreRetorno();
+                    if (utiliza_cobrebemx == 1) {
+                        // Through the component; when it imported nothing (it is
+                        // not on this platform, or it refused the file) the
+                        // earlier lines stay.
+                        ImportaArquivoCobreBemX();
+                        return quantidadeLinhas() > 0;
+                    }
+                    return importaComRotina();
+                });
+                if (importacao.concluida()) mensagemImportacaoConcluida();
             }
         }
     } catch (...) {

@@ -17,10 +17,12 @@
 #include "core/ui.h"
 #include "retorno/import_frame.h"
 #include "retorno/lookups.h"
+#include "retorno_ui/cobrebemx.h"
 
 namespace cob::db {
 class Connection;
 class ClientDataSet;
+class Transaction;
 }  // namespace cob::db
 
 namespace cob::retorno {
@@ -30,6 +32,7 @@ class RegistroRetorno;
 namespace cob::retorno_ui {
 
 class LogRetorno;
+class PainelPlugBoleto;
 class TF_ArquivoRetorno;
 
 // A control's enabling as the screen computes it (the view mirrors it).
@@ -122,9 +125,14 @@ public:
     void B_ImportarArquivoClick();
     // Chooses the importer for the bank or the account and calls it.
     void ImportaArquivoRetorno();
-    // Through the CobreBemX component (not available on this platform: it
-    // reports so and imports nothing).
+    // Through the CobreBemX component (importa_cobrebemx.cpp).
     void ImportaArquivoCobreBemX();
+    void CarregaOcorrenciasCobreBemX(cobrebemx::TContaCorrente& conta);
+    // Creates the component's automation object; unset: this system's, which
+    // reports that the component is not available.
+    cobrebemx::CriaObjetoAutomacao criaObjetoAutomacao;
+    // "Espécie de Cobrança" (Edit2): the species of a CobreBemX import.
+    std::string especieCobranca;
     // Remittance type of the return's account ("SM", "PM", "PA", ...).
     std::string TipoRemessaConta();
     // The account key of a number in the company and bank; refuses unknown
@@ -133,6 +141,8 @@ public:
     std::string AtualizaPainelTipoRemessa(double sequencialConta);
     // The PlugBoleto import ("PM"/"PA" accounts) installs itself here.
     std::function<void()> importaPlugBoleto;
+    // The PlugBoleto panel: its lines, buttons and actions.
+    PainelPlugBoleto& painelPlugBoleto();
     // Recomputes the enabling of the buttons after an import.
     void atualizaBotoesAposImportacao();
 
@@ -153,12 +163,38 @@ public:
     void executaImportador(std::string_view nomeLayout);
 
 private:
+    // One import as one transaction: on any way out but success the
+    // transaction is rolled back and the screen rereads what the database
+    // holds. Errors come out with the reason and the word that nothing of
+    // the file was stored (a silent abort stays silent).
+    class ImportacaoAtomica {
+    public:
+        // `arquivoAnterior`: ArquivoImportado as it was before this import.
+        ImportacaoAtomica(TF_ArquivoRetornoDetalhe& tela, std::string arquivoAnterior);
+        // `corpo` answers whether the import took place; false rolls back.
+        void executa(const std::function<bool()>& corpo);
+        bool concluida() const { return concluida_; }
+
+    private:
+        void desfaz(db::Transaction& transacao);
+        TF_ArquivoRetornoDetalhe& tela_;
+        std::string arquivoAnterior_;
+        bool registroEmEdicao_;
+        bool concluida_ = false;
+    };
+
+    // Calls the configured importer and writes the import's log row; false
+    // when the importer cannot be called (its message shown).
+    bool importaComRotina();
+    void mensagemImportacaoConcluida();
     void postaRegistroSeEditando();
     void reabreRetorno();
     void abreBanco();
     void recalculaBotoes();
     // The importer for the return's bank or account: its export's address.
     void* localizaImportador();
+    // The PlugBoleto panel's part of showing the screen.
+    void mostraPainelPlugBoleto();
 
     // The bank of the return (qryBanco).
     std::string bancoRetornoCobrancaEletronica_;
@@ -172,6 +208,7 @@ private:
     std::unique_ptr<retorno::RegistroRetorno> retorno_;
     std::unique_ptr<retorno::ServicosRetorno> servicos_;
     std::unique_ptr<LogRetorno> log_;
+    std::unique_ptr<PainelPlugBoleto> painelPlugBoleto_;
     bool chamandoImportador_ = false;
     std::exception_ptr erroImportador_;
 };

@@ -9,6 +9,7 @@
 #include "core/format_settings.h"
 #include "data/session_helpers.h"
 #include "db/connection.h"
+#include "retorno/lookups.h"
 #include "retorno_ui/log_retorno.h"
 
 namespace cob::retorno_ui {
@@ -51,6 +52,15 @@ const char kSqlTipoBaixaDescontoDuplicata[] =
 const char kSqlTipoBaixaGeraFatura[] =
     "select codigo_tipo_baixa from zelta_fin.tipo_baixa where tipo = 'N' and codigo_tipo_baixa = "
     ":codigo_tipo_baixa";
+const char kSqlInstrucaoJaRegistrada[] =
+    " SELECT 1 FROM ZELTA_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO AND "
+    "CODIGO_INSTRUCAO_COBRANCA = :COBRANCA ";
+const char kSqlInstrucaoRegistrada[] =
+    "SELECT SEQUENCIAL_INSTRUCAO_RECEBER FROM ZELTA_FIN.INSTRUCAO_TITULO WHERE CODIGO_INSTRUCAO_COBRANCA = "
+    ":CODIGO_INSTRUCAO_COBRANCA AND SEQUENCIAL_TITULO_RECEBER = :TITULO ";
+const char kSqlAtualizaDataInstrucao[] =
+    "UPDATE ZELTA_FIN.INSTRUCAO_TITULO SET DATA = :DATA_ATUALIZACAO WHERE SEQUENCIAL_INSTRUCAO_RECEBER = "
+    ":SEQUENCIAL_RECEBER ";
 const char kSqlTipoComplemento[] =
     "SELECT /*PRG #7885*/ tipo_complemento FROM zelta_fin.instrucao_cobranca WHERE codigo_instrucao_cobranca = "
     ":codigo_instrucao_cobranca";
@@ -135,6 +145,9 @@ void liga(db::Query& q, const char* nome, const Variant& v) {
 }
 void ligaNumero(db::Query& q, const char* nome, double v) { q.param(nome).setFloat(v); }
 void ligaInteiro(db::Query& q, const char* nome, int v) { q.param(nome).setInteger(v); }
+
+// Money computed from two amounts keeps whole centavos.
+double centavos(double v) { return std::round(v * 100.0) / 100.0; }
 
 // A date of year 1900 or earlier stands for no date.
 Variant dataValida(const Variant& v) {
@@ -235,16 +248,34 @@ db::Query& BaixaLinha::consulta(const char* sql) {
     return *q;
 }
 
-ResultadoBaixa BaixaLinha::processa(const LinhaProcessamento& linha) {
+ResultadoBaixa BaixaLinha::processa(const LinhaProcessamento& entrada) {
+    const bool plugBoleto = servicosPlugBoleto_ != nullptr;
     const std::string tipoDesconto = parametros_.tipoDescontoCobranca;
     const std::string tipoDescontoMaiusc = maiusculas(tipoDesconto);
     const std::string tipoAcrescimoMaiusc = maiusculas(parametros_.tipoAcrescimoCobranca);
+    LinhaProcessamento linha = entrada;
     const double titulo = linha.numero("SEQUENCIAL_TITULO_RECEBER");
+
+    // P1.
+    if (plugBoleto && titulo > 0) recalculaValoresPlugBoleto(linha);
 
     // L1. The line's log item.
     log_.cadastrarLogItem(itemDeLog(linha));
 
-    // L2. A title that is already settled is refused by the host's triggers.
+    // P2. An instruction the title already has gets its date refreshed.
+    bool jaRegistrada = false;
+    if (plugBoleto) {
+        const int ocorrencia = static_cast<int>(linha.numero("CODIGO_OCORRENCIA"));
+        const double tituloNossoNumero =
+            servicosPlugBoleto_->LocalizaSequencialTitulo(codigoBanco_, 0, linha.texto("NOSSO_NUMERO"), 0);
+        if (InstrucaoJaRegistrada(ocorrencia, tituloNossoNumero)) {
+            AtualizaDataInstrucao(titulo, ocorrencia);
+            jaRegistrada = true;
+        }
+    }
+
+    // L2. A title that is already settled is refused by the host's triggers
+    // (the PlugBoleto variant goes on: the block skips the title's updates).
     {
         auto& q = consulta(kSqlTitulo);
         ligaNumero(q, "sequencial_titulo_receber", titulo);
@@ -252,7 +283,7 @@ ResultadoBaixa BaixaLinha::processa(const LinhaProcessamento& linha) {
         p_.BAIXADO = (!q.eof() && !q.field(0).isNullOrEmpty()) ? 1 : 0;
         q.close();
     }
-    if (p_.BAIXADO == 1) return ResultadoBaixa::TituloBaixado;
+    if (p_.BAIXADO == 1 && !plugBoleto) return ResultadoBaixa::TituloBaixado;
 
     // L3. Set for every line.
     p_.ATUALIZA_NOSSO_NUMERO = static_cast<int>(linha.numero("ATUALIZA_NOSSO_NUMERO"));
@@ -300,22 +331,28 @@ ResultadoBaixa BaixaLinha::processa(const LinhaProcessamento& linha) {
         }
     }
 
+    if (jaRegistrada) {
+        p_.INSERE_INSTRUCAO = 0;
+        p_.INSERE_INSTRUCAO_ABATIMENTO = 0;
+    }
+
     // L6.
     if (tipoDesconto == "P" && valorDesconto > 0)
         log_.setLiquidado(0);
     else
         log_.setLiquidado(p_.INSERE_RECEBIMENTO == 1 ? 1 : 0);
-    log_.setCarteiraBanco(linha["CARTEIRA_BANCO"]);
+    log_.setCarteiraBanco(plugBoleto ? linha["CARTEIRA_TITULO"] : linha["CARTEIRA_BANCO"]);
 
-    // L7.
-    p_.INSTRUCAO_RETORNADA = BuscaInstrucaoBanco(static_cast<int>(linha.numero("CODIGO_OCORRENCIA")),
-                                                 static_cast<int>(codigoBanco_));
+    // L7. The service's lines already carry the host's instruction code.
+    p_.INSTRUCAO_RETORNADA = plugBoleto ? static_cast<int>(linha.numero("CODIGO_OCORRENCIA"))
+                                        : BuscaInstrucaoBanco(static_cast<int>(linha.numero("CODIGO_OCORRENCIA")),
+                                                              static_cast<int>(codigoBanco_));
     p_.OBS_INSTRUCAO = linha["MOTIVO_REJEICAO"];
     p_.COMPLEMENTO = linha["COMPLEMENTO"];
     p_.INSTRUCAO_ABATIMENTO_COBRANCA = parametros_.instrucaoAbatimentoCobranca;
 
     // L8. Return-to-portfolio flag, only for titles in a borderô.
-    if (BorderoTitulo(titulo) != 0)
+    if (!plugBoleto && BorderoTitulo(titulo) != 0)
         p_.RETORNA_TIT_CARTEIRA_COBRANCA = RetornaTitCartCobranca(
             linha.numero("TIPO_COBRANCA2"), linha.numero("TIPO_COBRANCA1"), p_.INSTRUCAO_RETORNADA);
     else
@@ -327,7 +364,7 @@ ResultadoBaixa BaixaLinha::processa(const LinhaProcessamento& linha) {
     // L10.
     p_.CARTEIRA_RETORNO_BANCO = linha["CARTEIRA_BANCO"];
     p_.SITUACAO = "O";
-    p_.IDENTIFICADOR_TITULO_BANCO = linha["IDENTIFICADOR_TITULO_BANCO"];
+    p_.IDENTIFICADOR_TITULO_BANCO = plugBoleto ? Variant::null() : linha["IDENTIFICADOR_TITULO_BANCO"];
 
     // L11.
     if (linha.numero("EXECUTA_RET_INSTRUCAO") == 1) VerificaComplemento(p_.INSTRUCAO_RETORNADA, p_.COMPLEMENTO);
@@ -339,7 +376,7 @@ ResultadoBaixa BaixaLinha::processa(const LinhaProcessamento& linha) {
 
 void BaixaLinha::dadosRecebimento(const LinhaProcessamento& linha) {
     const double titulo = p_.SEQUENCIAL_TITULO_RECEBER;
-    const double bordero = BorderoTitulo(titulo);
+    const double bordero = servicosPlugBoleto_ ? 0.0 : BorderoTitulo(titulo);
     bool tipoDoBordero = false;
     if (bordero != 0) {
         auto& q = consulta(kSqlBorderoDados);
@@ -532,6 +569,80 @@ void BaixaLinha::executaBloco() {
         // receipt would belong to another title.
         if (recebimentoTitulo) consulta(kSqlB6RelacAbatimento).execSql();
     }
+}
+
+// --- the PlugBoleto variant ----------------------------------------------------
+
+void BaixaLinha::recalculaValoresPlugBoleto(LinhaProcessamento& linha) {
+    auto& q = consulta(retorno::sql::LocalizaTitulo);
+    const Variant conta = linha["SEQUENCIAL_CONTA_CORRENTE"];
+    const Variant carteira = linha["CARTEIRA_TITULO"];
+    ligaNumero(q, "SEQUENCIAL_TITULO_RECEBER", linha.numero("SEQUENCIAL_TITULO_RECEBER"));
+    ligaNumero(q, "SEQUENCIAL_CONTA_CORRENTE", conta.isNullOrEmpty() ? 0.0 : conta.toDouble());
+    ligaNumero(q, "SEQUENCIAL_CONTA_ORIGINAL", conta.isNullOrEmpty() ? 0.0 : conta.toDouble());
+    ligaNumero(q, "CARTEIRA_BANCO", carteira.isNullOrEmpty() ? 0.0 : carteira.toDouble());
+    q.open();
+    const bool temLinha = !q.eof();
+    auto campo = [&](const char* nome) -> Variant { return temLinha ? q.field(nome) : Variant::null(); };
+    auto numeroDe = [](const Variant& v) { return v.isNullOrEmpty() ? 0.0 : v.toDouble(); };
+
+    const double V = numeroDe(campo("VALOR"));
+    const double P = linha.valor("VALOR_PAGO");
+    double bruto = 0, desconto = 0, juros = 0;
+    if (P > V) {
+        bruto = V;
+        juros = centavos(P - V);
+    } else {
+        bruto = P;
+        const Variant dataDesconto = campo("DATA_DESCONTO");
+        const Variant movimento = linha["DATA_MOVIMENTO"];
+        const bool descontoValido = !dataDesconto.isNullOrEmpty() && !movimento.isNullOrEmpty() &&
+                                    movimento.toDateTime() <= dataDesconto.toDateTime() &&
+                                    numeroDe(campo("DESCONTO")) > 0 && numeroDe(campo("QTD_RECEBIMENTO")) == 0;
+        if (descontoValido) {
+            desconto = centavos(numeroDe(campo("DESCONTO")) / 100.0 * V);
+            bruto = centavos(P + desconto);
+        } else if (V > P && P != 0) {
+            desconto = centavos(V - P);
+            bruto = centavos(P + desconto);
+        }
+    }
+    for (const char* coluna :
+         {"CONTA_ACRESCIMO1", "CONTA_DESCONTO1", "CODIGO_TIPO_BAIXA", "CODIGO_HISTORICO", "CODIGO_ESPECIE_MOVIMENTO"})
+        linha.set(coluna, campo(coluna));
+    q.close();
+    linha.set("VALOR_TITULO", V);
+    linha.set("VALOR_DESCONTO", desconto);
+    linha.set("VALOR_ACRESCIMO", juros);
+    linha.set("VALOR_PAGO", P);
+    linha.set("VALOR_BRUTO", bruto);
+}
+
+bool BaixaLinha::InstrucaoJaRegistrada(int instrucao, double titulo) {
+    auto& q = consulta(kSqlInstrucaoJaRegistrada);
+    ligaNumero(q, "TITULO", titulo);
+    ligaInteiro(q, "COBRANCA", instrucao);
+    q.open();
+    const bool r = !q.eof();
+    q.close();
+    return r;
+}
+
+void BaixaLinha::AtualizaDataInstrucao(double titulo, int instrucao) {
+    Variant registro = Variant::null();
+    {
+        auto& q = consulta(kSqlInstrucaoRegistrada);
+        ligaInteiro(q, "CODIGO_INSTRUCAO_COBRANCA", instrucao);
+        ligaNumero(q, "TITULO", titulo);
+        q.open();
+        if (!q.eof()) registro = q.field(0);
+        q.close();
+    }
+    if (registro.isNullOrEmpty()) return;
+    auto& q = consulta(kSqlAtualizaDataInstrucao);
+    q.param("DATA_ATUALIZACAO").setDateTime(data::DataHoraServidor(c_));
+    q.param("SEQUENCIAL_RECEBER").setVariant(registro);
+    q.execSql();
 }
 
 // --- helpers ---------------------------------------------------------------

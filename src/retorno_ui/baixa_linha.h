@@ -17,6 +17,10 @@ class Connection;
 class Query;
 }  // namespace cob::db
 
+namespace cob::retorno {
+class ServicosRetorno;
+}
+
 namespace cob::retorno_ui {
 
 class LogRetorno;
@@ -112,6 +116,16 @@ public:
     // (UserError, DatabaseError); ErroComplemento when the complement check fails.
     ResultadoBaixa processa(const LinhaProcessamento& linha);
 
+    // The PlugBoleto variant ("PM"/"PA" accounts): the amounts recomputed from
+    // the title's open value, an instruction already registered refreshed
+    // instead of repeated, a settled title not refused (the block skips its
+    // updates), no borderô rules. `servicos` finds titles by nosso número.
+    void modoPlugBoleto(retorno::ServicosRetorno* servicos) { servicosPlugBoleto_ = servicos; }
+    // P1: gross value, discount and interest of a line from its title.
+    void recalculaValoresPlugBoleto(LinhaProcessamento& linha);
+    bool InstrucaoJaRegistrada(int instrucao, double titulo);
+    void AtualizaDataInstrucao(double titulo, int instrucao);
+
     const ParametrosBloco& parametros() const { return p_; }
     ParametrosBloco& parametros() { return p_; }
     // The processing block (B1 to B6) with the current parameters.
@@ -134,6 +148,7 @@ private:
 
     db::Connection& c_;
     LogRetorno& log_;
+    retorno::ServicosRetorno* servicosPlugBoleto_ = nullptr;
     double codigoBanco_;
     ParametrosCobranca parametros_;
     ParametrosBloco p_;

@@ -55,6 +55,15 @@ Variant soma(const Variant& a, const Variant& b) {
 
 }  // namespace
 
+bool retornoProcessado(db::Connection& connection, double sequencialRetorno) {
+    db::Query q(connection);
+    q.setSql("SELECT NVL(MAX(NVL(PROCESSADO, 0)), 0) PROCESSADO FROM ZELTA_FIN.LOG_RETORNO WHERE "
+             "SEQUENCIAL_RETORNO = :SEQUENCIAL_RETORNO");
+    q.param("SEQUENCIAL_RETORNO").setFloat(sequencialRetorno);
+    q.open();
+    return !q.eof() && q.field(0).toDouble() > 0;
+}
+
 LogRetorno::LogRetorno(db::Connection& connection)
     : connection_(connection),
       cdsLog_(std::make_unique<db::ClientDataSet>(connection, "cdsLog")),

@@ -54,6 +54,10 @@ struct ErroLog {
     std::string mensagem;
 };
 
+// Whether a processing run of the return has committed (a log row of it
+// with PROCESSADO set), as the database holds it now.
+bool retornoProcessado(db::Connection& connection, double sequencialRetorno);
+
 class LogRetorno {
 public:
     explicit LogRetorno(db::Connection& connection);

@@ -14,7 +14,9 @@
 #include "retorno_ui/arquivo_retorno.h"
 #include "retorno_ui/arquivo_retorno_detalhe.h"
 #include "retorno_ui/baixa_linha.h"
+#include "retorno/lookups.h"
 #include "retorno_ui/log_retorno.h"
+#include "retorno_ui/painel_plugboleto.h"
 
 namespace cob::retorno_ui {
 
@@ -27,10 +29,16 @@ const char kCaptionAdvertencia[] = ".:: Advertência ::.";
 const char kCaptionErro[] = ".:: Erro ::.";
 const char kCaptionConcluido[] = ".:: Confirma Processamento Retorno ::.";
 const char kCaptionInconsistencias[] = ".:: Inconsistências no Processamento de Retorno ::.";
+const char kRetornoJaProcessado[] = "Este retorno já foi processado: o processamento não foi feito e nada foi alterado.";
+const char kProcessamentoNaoIniciado[] =
+    "O processamento não foi iniciado: o banco de dados está ocupado por outra sessão ou indisponível. Nada foi "
+    "alterado; tente novamente.";
 
 const char kSqlArmazenaArquivo[] =
     "UPDATE ZELTA_FIN.RETORNO SET ARQUIVO_RETORNO = :ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = "
     ":SEQUENCIAL_RETORNO";
+const char kSqlSituacaoPlugBoleto[] =
+    "UPDATE ZELTA_FIN.RETORNO SET SITUACAO_PLUGBOLETO = :SITUACAO WHERE SEQUENCIAL_RETORNO = :SEQUENCIAL";
 const char kSqlMarcaRejeitadas[] =
     "UPDATE ZELTA_FIN.ARQUIVO_RETORNO SET SITUACAO = 'R', REJEITADO = 1 WHERE ID_ARQUIVO_RETORNO in (SELECT "
     "NUMERO FROM ZELTA.CLAUSULA_IN WHERE CHAVE = 1)";
@@ -90,6 +98,10 @@ ContextoProcessamento contextoDaTela(TF_ArquivoRetornoDetalhe& tela) {
     ctx.processarHabilitado = &tela.B_ProcessarRetorno.Enabled;
     ctx.excluirHabilitado = &tela.B_Excluir.Enabled;
     ctx.gravaHabilitado = &tela.B_Grava.Enabled;
+    auto& painel = tela.painelPlugBoleto();
+    ctx.cdsPlugBoleto = &painel.CDS_RetornoPlugBoleto();
+    ctx.situacaoPlugBoleto = &painel.situacao;
+    ctx.progressoPlugBoletoVisivel = &painel.progressoVisivel;
     ctx.atualizar = [&tela](ContextoProcessamento& c) {
         auto& reg = tela.registro().Main_CDS();
         c.sequencialRetorno = reg.Active() && !reg.IsEmpty() ? reg.asFloat("SEQUENCIAL_RETORNO") : 0;
@@ -132,9 +144,8 @@ ResultadoProcessamento ProcessamentoRetorno::executa() {
         return ResultadoProcessamento::NaoConfirmado;
 
     const std::string tipo = ctx_.tipoRemessaConta ? ctx_.tipoRemessaConta() : std::string("SM");
-    if (tipo == "SM") return processaArquivo();
-    // The PlugBoleto variant ("PM"/"PA") is processed through its own dataset,
-    // which this build does not have yet; any other type has no processing.
+    if (tipo == "SM") return processaLinhas(false);
+    if ((tipo == "PM" || tipo == "PA") && ctx_.cdsPlugBoleto) return processaLinhas(true);
     return ResultadoProcessamento::SemVariante;
 }
 
@@ -150,11 +161,20 @@ bool ProcessamentoRetorno::existeLinhaAtiva() const {
     return false;
 }
 
-ResultadoProcessamento ProcessamentoRetorno::processaArquivo() {
+void ProcessamentoRetorno::marcaPlugBoletoProcessado() {
+    db::Query q(*ctx_.connection);
+    q.setSql(kSqlSituacaoPlugBoleto);
+    q.param("SITUACAO").setText("Processado");
+    q.param("SEQUENCIAL").setFloat(ctx_.sequencialRetorno);
+    q.execSql();
+}
+
+ResultadoProcessamento ProcessamentoRetorno::processaLinhas(bool plugBoleto) {
     Ui& ui = *ctx_.ui;
     db::Connection& c = *ctx_.connection;
-    db::ClientDataSet& cds = *ctx_.cdsRetorno;
+    db::ClientDataSet& cds = plugBoleto ? *ctx_.cdsPlugBoleto : *ctx_.cdsRetorno;
     LogRetorno& log = *ctx_.log;
+    bool* progresso = plugBoleto ? ctx_.progressoPlugBoletoVisivel : ctx_.progressoVisivel;
 
     // 4.1 No line.
     if (!cds.Active() || cds.IsEmpty()) {
@@ -168,7 +188,7 @@ ResultadoProcessamento ProcessamentoRetorno::processaArquivo() {
     ui.progressSetMax(cds.RecordCount());
     ui.progressSetPosition(0);
     ui.progressShow("");
-    if (ctx_.progressoVisivel) *ctx_.progressoVisivel = true;
+    if (progresso) *progresso = true;
 
     double linhaLembrada = 0;
     std::vector<double> rejeitadas;
@@ -187,18 +207,22 @@ ResultadoProcessamento ProcessamentoRetorno::processaArquivo() {
         log.gravarLogPendente();
         if (emEdicao(cds)) cds.Post();
 
-        // 4.4 Every visible line ignored.
-        if (!existeLinhaAtiva()) {
+        // 4.4 Every visible line ignored (the PlugBoleto lines know no ignoring).
+        if (!plugBoleto && !existeLinhaAtiva()) {
             ui.messageBox(std::string("Não existe item Ativo para ser processado.") + kCR + kCR +
                               "Verifique se não foram todos Ignorados/Excluído!",
                           kCaptionAdvertencia, MsgIcon::Warning, BtnOk);
             if (!emEdicao(cds)) cds.Edit();
-            passosFinais(0);
+            passosFinais(0, plugBoleto);
             return ResultadoProcessamento::Recusado;
         }
-    } catch (...) {
+    } catch (const DatabaseFailure& e) {
         ui.progressHide();
         if (ctx_.progressoVisivel) *ctx_.progressoVisivel = false;
+        throw DatabaseFailure(std::string(kProcessamentoNaoIniciado) + kCR + e.what());
+    } catch (...) {
+        ui.progressHide();
+        if (progresso) *progresso = false;
         throw;
     }
 
@@ -210,8 +234,26 @@ ResultadoProcessamento ProcessamentoRetorno::processaArquivo() {
         log.descartarItens();
         log.limparErrosRegistrados();
 
-        // 5. Start.
-        transacao.emplace(c);
+        // 5. Start. The transaction waits for any other writer, a run of this
+        // same return in another session included; once it holds the lock,
+        // what the database says is final: a return processed meanwhile is
+        // refused before anything of that run is touched.
+        try {
+            transacao.emplace(c);
+        } catch (const DatabaseFailure& e) {
+            throw DatabaseFailure(std::string(kProcessamentoNaoIniciado) + kCR + e.what());
+        }
+        if (retornoProcessado(c, ctx_.sequencialRetorno)) {
+            transacao.reset();
+            ui.messageBox(kRetornoJaProcessado, kCaptionAdvertencia, MsgIcon::Warning, BtnOk);
+            // The screen shows the return as the other run left it.
+            log.abrir(ctx_.sequencialRetorno);
+            for (bool* botao : {ctx_.importarHabilitado, ctx_.processarHabilitado, ctx_.excluirHabilitado,
+                                ctx_.gravaHabilitado})
+                if (botao) *botao = false;
+            passosFinais(0, plugBoleto);
+            return ResultadoProcessamento::Recusado;
+        }
         transacaoAberta = true;
         if (!cds.IsEmpty()) linhaLembrada = cds.value("ID_ARQUIVO_RETORNO").toDouble();
         cds.DisableControls();
@@ -221,6 +263,14 @@ ResultadoProcessamento ProcessamentoRetorno::processaArquivo() {
         cds.First();
         BaixaLinha baixa(c, log, ctx_.sequencialRetorno, ctx_.codigoBanco,
                          LeParametrosCobranca(c, ctx_.codigoEmpresa));
+        std::unique_ptr<retorno::ServicosRetorno> servicos;
+        if (plugBoleto) {
+            const double banco = ctx_.codigoBanco;
+            servicos = std::make_unique<retorno::ServicosRetorno>(c, ui, [banco] {
+                return retorno::RetornoAtual{0, banco};
+            });
+            baixa.modoPlugBoleto(servicos.get());
+        }
 
         // 6. The walk.
         bool interrompido = false;
@@ -228,7 +278,7 @@ ResultadoProcessamento ProcessamentoRetorno::processaArquivo() {
             ui.progressStep();
             LinhaProcessamento linha = linhaAtual(cds);
             const double titulo = linha.numero("SEQUENCIAL_TITULO_RECEBER");
-            if (linha.numero("EXCLUIDO") != 0) {
+            if (!plugBoleto && linha.numero("EXCLUIDO") != 0) {
                 ++ignorados_;
                 if (titulo > 0) {
                     log.cadastrarLogItem(itemDeLog(linha));
@@ -289,18 +339,32 @@ ResultadoProcessamento ProcessamentoRetorno::processaArquivo() {
             if (confirma) {
                 // The counts and the items go in with the postings: a return
                 // whose titles were settled is never left looking unprocessed.
-                log.definirContagens(processados_, 0, 1, ignorados_);
+                // So does the PlugBoleto situation, which closes the return.
+                log.definirContagens(processados_, 0, 1,
+                                     plugBoleto ? std::optional<int>() : std::optional<int>(ignorados_));
                 log.aplicarItens();
+                if (plugBoleto) marcaPlugBoletoProcessado();
                 transacao->commit();
                 if (ctx_.processarHabilitado) *ctx_.processarHabilitado = false;
-                if (ctx_.excluirHabilitado) *ctx_.excluirHabilitado = false;
+                if (ctx_.excluirHabilitado && !plugBoleto) *ctx_.excluirHabilitado = false;
                 armazenaArquivo();
+                if (plugBoleto) {
+                    // The register row is saved at the end of the run: it must
+                    // not write the old situation back.
+                    if (ctx_.registro && ctx_.registro->Active() && !ctx_.registro->IsEmpty()) {
+                        if (!emEdicao(*ctx_.registro)) ctx_.registro->Edit();
+                        ctx_.registro->setValue("SITUACAO_PLUGBOLETO", "Processado");
+                        ctx_.registro->Post();
+                    }
+                    if (ctx_.situacaoPlugBoleto) *ctx_.situacaoPlugBoleto = "Processado";
+                }
                 ui.messageBox(std::string("Processamento concluído!") + kCR + "Foram processadas " +
                                   std::to_string(processados_) + " linhas.",
                               kCaptionConcluido, MsgIcon::Information, BtnOk);
-                if (!cds.IsEmpty()) {
-                    if (emEdicao(cds)) cds.Post();
-                    aplicar(cds);
+                db::ClientDataSet& linhas = *ctx_.cdsRetorno;
+                if (linhas.Active() && !linhas.IsEmpty()) {
+                    if (emEdicao(linhas)) linhas.Post();
+                    aplicar(linhas);
                 }
             } else {
                 ui.messageBox("Existe " + std::to_string(rejeitados_) + " linha(s) com inconsistência no Retorno." +
@@ -311,7 +375,8 @@ ResultadoProcessamento ProcessamentoRetorno::processaArquivo() {
                 // The error rows went with the rolled-back work; the error
                 // grid keeps showing them until it is read again.
                 log.descartarItens();
-                log.definirContagens(0, rejeitados_, 0, ignorados_);
+                log.definirContagens(0, rejeitados_, 0,
+                                     plugBoleto ? std::optional<int>() : std::optional<int>(ignorados_));
                 data::LimpaClausulaIn(c, kChaveClausulaIn);
                 for (double id : rejeitadas)
                     data::InsereClausulaIn(c, kChaveClausulaIn, Variant(static_cast<std::int32_t>(id)));
@@ -347,7 +412,7 @@ ResultadoProcessamento ProcessamentoRetorno::processaArquivo() {
     // 8. Always, last.
     std::exception_ptr erroPassos;
     try {
-        passosFinais(linhaLembrada);
+        passosFinais(linhaLembrada, plugBoleto);
     } catch (...) {
         erroPassos = std::current_exception();
     }
@@ -375,11 +440,12 @@ void ProcessamentoRetorno::armazenaArquivo() {
     if (!std::filesystem::exists(bak, ec)) std::filesystem::rename(arquivo, bak, ec);
 }
 
-void ProcessamentoRetorno::passosFinais(double linhaLembrada) {
-    db::ClientDataSet& cds = *ctx_.cdsRetorno;
+void ProcessamentoRetorno::passosFinais(double linhaLembrada, bool plugBoleto) {
+    db::ClientDataSet& cds = plugBoleto ? *ctx_.cdsPlugBoleto : *ctx_.cdsRetorno;
     std::exception_ptr erro;
     try {
-        if (cds.Active() && !cds.IsEmpty()) {
+        // The PlugBoleto lines are written by the consult only.
+        if (!plugBoleto && cds.Active() && !cds.IsEmpty()) {
             if (!emEdicao(cds)) cds.Edit();
             cds.Post();
             aplicar(cds);
@@ -388,7 +454,8 @@ void ProcessamentoRetorno::passosFinais(double linhaLembrada) {
         erro = std::current_exception();
     }
     ctx_.ui->progressHide();
-    if (ctx_.progressoVisivel) *ctx_.progressoVisivel = false;
+    bool* progresso = plugBoleto ? ctx_.progressoPlugBoletoVisivel : ctx_.progressoVisivel;
+    if (progresso) *progresso = false;
     try {
         if (emEdicao(cds)) cds.Cancel();
         cds.Close();

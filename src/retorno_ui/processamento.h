@@ -46,6 +46,12 @@ struct ContextoProcessamento {
     bool* excluirHabilitado = nullptr;    // "&Excluir"
     bool* gravaHabilitado = nullptr;      // Grava
 
+    // The PlugBoleto variant ("PM"/"PA"): the panel's lines, its situation
+    // label and its progress bar.
+    db::ClientDataSet* cdsPlugBoleto = nullptr;
+    std::string* situacaoPlugBoleto = nullptr;
+    bool* progressoPlugBoletoVisivel = nullptr;
+
     // Called at every start to refresh the values above that follow the
     // screen (the register's current row, the bank, the selected company).
     std::function<void(ContextoProcessamento&)> atualizar;
@@ -83,11 +89,14 @@ public:
 
 private:
     ResultadoProcessamento executa();
-    ResultadoProcessamento processaArquivo();  // the file-based variant ("SM")
+    // The file-based variant ("SM") walks cdsRetorno; the PlugBoleto variant
+    // ("PM"/"PA") the panel's lines, with the differences of that variant.
+    ResultadoProcessamento processaLinhas(bool plugBoleto);
     bool existeLinhaAtiva() const;
+    void marcaPlugBoletoProcessado();
     void fimDoProcessamento(bool percorreuTudo, std::vector<double>& rejeitadas);
     void armazenaArquivo();
-    void passosFinais(double linhaAtual);
+    void passosFinais(double linhaAtual, bool plugBoleto);
 
     ContextoProcessamento ctx_;
     bool emExecucao_ = false;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "core/errors.h"
 #include "data_module/stand_in.h"
 #include "db/client_dataset.h"
@@ -216,6 +219,51 @@ TEST_F(ClientDataSetTest, TooManyErrorsWriteNothingAndKeepEverythingPending) {
     EXPECT_EQ(cds->ApplyUpdates(-1), 1);
     EXPECT_EQ(cds->ChangeCount(), 0);
     EXPECT_EQ(cds->RecordCount(), 3);
+}
+
+TEST_F(ClientDataSetTest, ManyPendingRowsApplyInOrderAndOnlyTheFailedOneStays) {
+    // Twelve rows appended, one with a duplicate key, and one existing row edited:
+    // more than a handful, so the pending rows are found in one pass.
+    for (int k = 10; k < 22; ++k) {
+        cds->Append();
+        cds->setValue("SEQUENCIAL_RETORNO", Variant(k == 15 ? 2 : k));
+        cds->setValue("CODIGO_BANCO", Variant(237));
+        cds->setValue("CODIGO_EMPRESA", Variant(1));
+        if (k % 2) cds->setValue("NOME_ARQUIVO", Variant("F" + std::to_string(k)));
+        cds->Post();
+    }
+    cds->First();
+    cds->Edit();
+    cds->setValue("NOME_ARQUIVO", Variant("PRIMEIRO"));
+    cds->Post();
+    EXPECT_EQ(cds->ChangeCount(), 13);
+    std::vector<std::string> falhas;
+    cds->onReconcileError = [&](ClientDataSet& ds, UpdateError& e) {
+        falhas.push_back(e.newValues[static_cast<std::size_t>(ds.fieldIndex("SEQUENCIAL_RETORNO"))].toString());
+        return ReconcileAction::Skip;
+    };
+    EXPECT_EQ(cds->ApplyUpdates(-1), 1);
+    EXPECT_EQ(falhas, std::vector<std::string>{"2"});
+    EXPECT_EQ(cds->ChangeCount(), 1);
+    EXPECT_EQ(table(),
+              "1:PRIMEIRO 2:B.RET 3:C.RET 10: 11:F11 12: 13:F13 14: 16: 17:F17 18: 19:F19 20: 21:F21 ");
+    // The edit first (dataset order), then the inserts; two texts for the two
+    // column sets, however many rows share them.
+    std::set<std::string> textos(sent.begin(), sent.end());
+    EXPECT_EQ(std::count_if(textos.begin(), textos.end(),
+                            [](const std::string& t) { return t.rfind("INSERT", 0) == 0; }),
+              2);
+    const auto escrita = std::find_if(sent.begin(), sent.end(), [](const std::string& t) { return t[0] != 'S'; });
+    ASSERT_NE(escrita, sent.end());
+    EXPECT_EQ(escrita->rfind("UPDATE", 0), 0u);
+
+    // The failed row, corrected, goes in on the next apply.
+    ASSERT_TRUE(cds->Locate("NOME_ARQUIVO", Variant("F15")));
+    cds->Edit();
+    cds->setValue("SEQUENCIAL_RETORNO", Variant(15));
+    cds->Post();
+    EXPECT_EQ(cds->ApplyUpdates(-1), 0);
+    EXPECT_EQ(cds->ChangeCount(), 0);
 }
 
 TEST_F(ClientDataSetTest, RowChangedByAnotherUserIsAnError) {

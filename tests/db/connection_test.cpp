@@ -270,9 +270,13 @@ TEST_P(Connections, ChangedRowsWaitForTheirTransaction) {
             impatient.execute("UPDATE T SET X = 99 WHERE K = 1");
             ADD_FAILURE() << "the row was not locked";
         } catch (const cob::DatabaseError& e) {
-            if (onPostgres()) EXPECT_NE(std::string(e.what()).find("ORA-00054"), std::string::npos) << e.what();
+            if (onPostgres()) {
+                EXPECT_NE(std::string(e.what()).find("ORA-00054"), std::string::npos) << e.what();
+            }
         }
-        if (onPostgres()) EXPECT_TRUE(impatient.inTransaction());
+        if (onPostgres()) {
+            EXPECT_TRUE(impatient.inTransaction());
+        }
         impatient.rollback();
     }
     c.commit();

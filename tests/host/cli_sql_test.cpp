@@ -83,6 +83,35 @@ TEST(CobrancaOpcoes, NumbersOnlyWhereANumberIsMeant) {
     }
 }
 
+// The examples of tests/data/retorno imported into a fresh demo database as the
+// README shows: the bank alone, another company, an account number.
+TEST(CobrancaRetorno, ImportsTheExamplesIntoTheDemoDatabaseAsTheReadmeShows) {
+    StandIn db(true);
+    const std::string dados = std::string(COBRANCA_TEST_DATA) + "/retorno/";
+    struct Caso {
+        const char* arquivo;
+        const char* opcoes;
+        const char* conta;  // the account the return is for
+    } casos[] = {
+        {"bic/BIC151226.RET", "--banco 320 --empresa 1", "1320"},
+        {"fibrav4/FIB131226.RET", "--banco 224 --empresa 3", "2017"},
+        {"athena/CB171226.RET", "--banco 237 --conta 51004 --empresa 2", "2004"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        CommandResult r = cobranca("retorno importar --banco-dados " + db.serverName() + " --arquivo " +
+                                   dados + c.arquivo + " " + c.opcoes + " --sim --json");
+        ASSERT_EQ(r.status, 0) << r.out;
+        const auto saida = nlohmann::json::parse(r.out);
+        EXPECT_FALSE(saida["linhas"].empty());
+        r = cobranca("sql --banco-dados " + db.serverName() +
+                     " \"SELECT SEQUENCIAL_CONTA_CORRENTE FROM ZELTA_FIN.RETORNO WHERE SEQUENCIAL_RETORNO = " +
+                     saida["retorno"].dump() + "\" --json");
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(nlohmann::json::parse(r.out)[0]["SEQUENCIAL_CONTA_CORRENTE"].dump(), c.conta);
+    }
+}
+
 // The registries, as a user lists them.
 TEST(CobrancaListas, GeneratorsAndImportersFromTheirRegistries) {
     CommandResult r = cobranca("remessa --listar --json");
@@ -104,4 +133,19 @@ TEST(CobrancaListas, GeneratorsAndImportersFromTheirRegistries) {
             EXPECT_EQ(i["escolhas"], nlohmann::json::array({0, 1}));
         }
     EXPECT_TRUE(cnab240);
+}
+
+TEST(CobrancaTelas, WithoutADisplaySaysSoAndFails) {
+    StandIn db(true);
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + std::string(COBRANCA_BINARY_DIR) +
+                            "/cobranca telas --banco-dados " + db.serverName() + " 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int st = pclose(p);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1) << out;
+    EXPECT_NE(out.find("Não há tela disponível para abrir o Arquivo de Retorno"), std::string::npos) << out;
 }

@@ -40,6 +40,14 @@ std::set<std::string> dynamicSymbols(const std::string& path) {
         std::string s(line);
         while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
         auto sp = s.rfind(' ');
+        // Local symbols (lower-case type letters other than u, v and w) can
+        // stand in the dynamic table when a library linked against also
+        // defines them (Qt does, for some of the standard library's); they are
+        // not exported: nothing can look them up.
+        if (sp != std::string::npos && sp >= 2) {
+            const char type = s[sp - 1];
+            if (type >= 'a' && type <= 'z' && type != 'u' && type != 'v' && type != 'w') continue;
+        }
         std::string name = sp == std::string::npos ? s : s.substr(sp + 1);
         if (auto at = name.find('@'); at != std::string::npos) name.resize(at);
         if (!name.empty()) names.insert(name);

@@ -115,15 +115,51 @@ TEST_F(HostConnectionTest, SequencesIncreaseAndCurrvalBelongsToTheSession) {
     EXPECT_NE(e.find("ORA-02289: sequence does not exist"), std::string::npos) << e;
 }
 
+// The database itself keeps the values drawn in a rolled-back transaction or
+// block (another process, which shares nothing else with this one, reads
+// them there); the rest of the work is undone.
 TEST_F(HostConnectionTest, RolledBackValuesAreNotHandedOutAgain) {
     auto c = connect();
     const std::string next = "SELECT ZELTA_FIN.SQ_LOG_RETORNO.NEXTVAL SEQUENCIAL FROM DUAL";
+    const std::string stored = "SELECT LAST_VALUE FROM COB_SEQUENCE WHERE NAME = 'ZELTA_FIN.SQ_LOG_RETORNO'";
     {
         db::Transaction t(*c);
         EXPECT_EQ(first(*c, next).toDouble(), 1);
         EXPECT_EQ(first(*c, next).toDouble(), 2);
+        c->execute("INSERT INTO ZELTA_FIN.LOG_RETORNO (ID_LOG_RETORNO, SEQUENCIAL_RETORNO) VALUES (99, 1)");
     }  // rolled back
+    EXPECT_EQ(first(*c, stored).toDouble(), 2);
+    EXPECT_EQ(first(*c, "SELECT COUNT(*) FROM ZELTA_FIN.LOG_RETORNO").toDouble(), 0);
     EXPECT_EQ(first(*c, next).toDouble(), 3);
+
+    {
+        db::Transaction t(*c);
+        EXPECT_NE(errorOf(*c, "BEGIN INSERT INTO ZELTA_FIN.LOG_RETORNO (ID_LOG_RETORNO, SEQUENCIAL_RETORNO) VALUES "
+                              "(ZELTA_FIN.SQ_LOG_RETORNO.NEXTVAL, NULL); END;"),
+                  "");
+        t.commit();
+    }
+    EXPECT_EQ(first(*c, stored).toDouble(), 4);
+}
+
+// A draw waits for another connection's transaction like any write, and a
+// database that stays locked is reported as such, not as a missing sequence.
+TEST_F(HostConnectionTest, ALockedDatabaseIsNoMissingSequence) {
+    auto dono = connect();
+    auto c = std::make_unique<db::Connection>();
+    c->setParam("SERVER NAME", "sqlite:" + path_);
+    c->setParam("LOCK TIMEOUT", "50");
+    c->open();
+    const std::string next = "SELECT ZELTA_FIN.SQ_RETORNO.NEXTVAL SEQUENCIAL FROM DUAL";
+    {
+        db::Transaction t(*dono);
+        EXPECT_EQ(first(*dono, next).toDouble(), 1);
+        db::Query q(*c);
+        q.setSql(next);
+        EXPECT_THROW(q.open(), DatabaseFailure);
+        t.commit();
+    }
+    EXPECT_EQ(first(*c, next).toDouble(), 2);
 }
 
 TEST_F(HostConnectionTest, ARecreatedDatabaseStartsItsSequencesAfresh) {

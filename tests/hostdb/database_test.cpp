@@ -9,6 +9,7 @@
 
 #include "core/errors.h"
 #include "core/settings.h"
+#include "db/connection.h"
 #include "hostdb/host_database.h"
 #include "sqlite_fixture.h"
 
@@ -46,7 +47,15 @@ TEST(HostDatabase, DemoDataDescribesARealisticHost) {
     EXPECT_EQ(db.value("SELECT CODIGO_EMPRESA_FILIAL FROM ZELTA_FIS__FILIAL WHERE CODIGO_EMPRESA = 3"), "1");
     EXPECT_EQ(db.value("SELECT GROUP_CONCAT(CODIGO_BANCO) FROM (SELECT CODIGO_BANCO FROM ZELTA_FIN__BANCO "
                        "ORDER BY CODIGO_BANCO)"),
-              "1,33,104,208,237,341,422,653,748,756");
+              "1,4,21,33,104,107,208,224,229,237,246,320,329,341,348,399,409,422,453,457,604,611,633,637,638,643,653,"
+              "655,707,745,748,756");
+    // Serra Azul has one active account at every bank but Sicredi (PlugBoleto and
+    // the bank's own files), so that naming the bank is enough to import a return.
+    EXPECT_EQ(db.value("SELECT GROUP_CONCAT(CODIGO_BANCO) FROM ZELTA_FIN__BANCO B WHERE (SELECT COUNT(*) FROM "
+                       "ZELTA_FIN__CONTA_CORRENTE C, ZELTA_FIN__AGENCIA A WHERE C.SEQUENCIAL_AGENCIA = "
+                       "A.SEQUENCIAL_AGENCIA AND A.CODIGO_BANCO = B.CODIGO_BANCO AND C.CODIGO_EMPRESA = 1 AND "
+                       "C.ATIVA = 'S') <> 1"),
+              "748");
     // Every bank has an active account with an importer configured on it or on the bank.
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM ZELTA_FIN__BANCO B WHERE NOT EXISTS (SELECT 1 FROM "
                        "ZELTA_FIN__CONTA_CORRENTE C, ZELTA_FIN__AGENCIA A WHERE C.SEQUENCIAL_AGENCIA = "
@@ -76,6 +85,43 @@ TEST(HostDatabase, DemoDataDescribesARealisticHost) {
     EXPECT_EQ(db.value("SELECT CALCULO_MORA FROM ZELTA__CONFIG_ZELTA"), "METODO_C");
     // A new key never collides with a demo key.
     EXPECT_EQ(db.value("SELECT cob_nextval('ZELTA_FIN.SQ_RECEB_TITULO')"), "2");
+}
+
+TEST(HostDatabase, DigitIndexesComeBackAfterAClientWithoutTheFunctionsDroppedThem) {
+    TempDir dir;
+    const std::string path = dir.file("host.db");
+    createHostDatabase(path, true, false, kRolePassword);
+    const std::string indices =
+        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'ZELTA_FIN__TITULO_RECEBER_DIGITOS%'";
+    const std::string titulo =
+        "INSERT INTO ZELTA_FIN__TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO_BANCO, VALOR) "
+        "VALUES (900, '12-34', 1)";
+    {
+        // A plain SQLite client: it reads the titles, but writes them only
+        // once it has dropped the indexes that call functions it lacks.
+        sqlite3* cru = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &cru, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_NE(sqlite3_exec(cru, titulo.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(cru,
+                               "DROP INDEX ZELTA_FIN__TITULO_RECEBER_DIGITOS_CONTA; "
+                               "DROP INDEX ZELTA_FIN__TITULO_RECEBER_DIGITOS_BANCO",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(cru, titulo.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(cru);
+    }
+    {
+        Db db(path);
+        EXPECT_EQ(db.value(indices), "0");
+    }
+    cob::db::Connection c;
+    install();
+    c.setParam("SERVER NAME", "sqlite:" + path);
+    c.open();
+    cob::db::Query q(c);
+    q.setSql(indices);
+    q.open();
+    EXPECT_EQ(q.field(0).toInt(), 2);
 }
 
 TEST(HostDatabase, RefusesToOverwriteUnlessAsked) {

@@ -29,7 +29,10 @@ public:
             throw std::runtime_error("cannot open " + path);
         installHostRoutines(db_);
     }
-    ~Db() { sqlite3_close(db_); }
+    ~Db() {
+        releaseHostRoutines(db_);
+        sqlite3_close(db_);
+    }
     Db(const Db&) = delete;
     Db& operator=(const Db&) = delete;
     sqlite3* get() const { return db_; }

@@ -85,6 +85,64 @@ TEST(ImportadorCobertura, CadaImportadorRegistradoTemSeuExemplo) {
         EXPECT_TRUE(comExemplo.count(l.nome)) << "sem exemplo em tests/data/retorno/ para " << l.nome;
 }
 
+// A newcomer imports every example into the demonstration data as it is: an
+// account names the importer (itself or through its bank), its number picks
+// that importer, and the file passes the name check and gives its lines.
+TEST_F(Importador, TheDemoDatabaseImportsEveryExampleThroughAnAccountOfItsImporter) {
+    // The Sicredi account this file names sends its titles through PlugBoleto.
+    const std::set<std::string> semContaDeArquivo = {"12345F15.CRT"};
+    struct Conta {
+        double chave, banco, numero;
+        int layout;
+    };
+    for (const auto& l : LayoutsRetorno()) {
+        SCOPED_TRACE(l.nome);
+        std::vector<Conta> contas;
+        {
+            db::Query q(c_);
+            q.setSql("SELECT C.SEQUENCIAL_CONTA_CORRENTE, A.CODIGO_BANCO, C.NUMERO_CONTA, C.LAYOUT_RETORNO "
+                     "FROM ZELTA_FIN.CONTA_CORRENTE C, ZELTA_FIN.AGENCIA A, ZELTA_FIN.BANCO B "
+                     "WHERE C.SEQUENCIAL_AGENCIA = A.SEQUENCIAL_AGENCIA AND B.CODIGO_BANCO = A.CODIGO_BANCO "
+                     "AND C.ATIVA = 'S' AND C.TIPO_REMESSA = 'SM' "
+                     "AND NVL(TRIM(C.RETORNO_COBRANCA_ELETRONICA), B.RETORNO_COBRANCA_ELETRONICA) = :NOME "
+                     "ORDER BY C.SEQUENCIAL_CONTA_CORRENTE");
+            q.param("NOME").setText(l.nomeExport);
+            for (q.open(); !q.eof(); q.next())
+                contas.push_back({q.field(0).toDouble(), q.field(1).toDouble(), q.field(2).toDouble(),
+                                  q.field(3).toInt()});
+        }
+        ASSERT_FALSE(contas.empty());
+        for (const auto& c : contas) {
+            double chave = 0;
+            EXPECT_EQ(ctx_->servicos().BuscaRetornoCobrancaConta(c.banco, c.numero, chave), l.nomeExport);
+            EXPECT_EQ(chave, c.chave) << "número de conta repetido no banco " << c.banco;
+        }
+        for (const auto& f : std::filesystem::directory_iterator(kDados + "/" + l.nome)) {
+            const auto ext = f.path().extension();
+            if (ext == ".json" || ext == ".py") continue;
+            const std::string nome = f.path().filename().string();
+            bool importado = false;
+            for (const auto& c : contas) {
+                exec("DELETE FROM ZELTA_FIN.ARQUIVO_RETORNO");
+                ui_.boxes.clear();
+                ctx_->retornoAtual = {c.chave, c.banco};
+                ctx_->seqContaTela = c.chave;
+                ctx_->layout = c.layout;
+                try {
+                    importa(l.nome.c_str(), f.path().string());
+                } catch (const std::exception&) {
+                    continue;  // not this account's file
+                }
+                if (linhas().RecordCount() > 0 && ui_.boxes.empty()) {
+                    importado = true;
+                    break;
+                }
+            }
+            EXPECT_TRUE(importado || semContaDeArquivo.count(nome)) << nome << " sem conta que o importe";
+        }
+    }
+}
+
 TEST_F(Importador, ProgressIsSteppedForEveryLine) {
     importa("bradesco", kDados + "/bradesco/CB151226.RET");
     EXPECT_EQ(ui_.progressMax, 8);

@@ -89,6 +89,64 @@ TEST_F(Lookups, TitleIsFoundByKeyThenByTheNossoNumero) {
     EXPECT_EQ(s().LocalizaTituloFactoring(237, 778), 0);
 }
 
+TEST_F(Lookups, AnyStoredNossoNumeroIsKeptAndFoundByItsDigits) {
+    // The digit searches are indexed on their own expressions: no stored text
+    // may make the expression fail (a failing index would refuse the title).
+    const std::vector<std::pair<const char*, const char*>> casos = {
+        {".", nullptr},          {"ABC", nullptr},           {"12-3/4", "1234"},
+        {"Ação 99", "099"},      {"   ", nullptr},            {"987654321098765432109876543210", nullptr},
+        {"0000000000", nullptr}, {"X1Y2Z3", "00123"},
+    };
+    int chave = 90;
+    for (const auto& [guardado, procurado] : casos) {
+        db::Query q(c_);
+        q.setSql("INSERT INTO ZELTA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO_BANCO, CODIGO_EMPRESA, "
+                 "CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, ID_ESPECIE_COBRANCA, VALOR) VALUES (:K, :N, 1, 237, 1, 1, 1)");
+        q.param("K").setInteger(++chave);
+        q.param("N").setText(guardado);
+        ASSERT_NO_THROW(q.execSql()) << guardado;
+        if (procurado) {
+            EXPECT_EQ(s().LocalizaSequencialTitulo(237, 0, procurado, 0), chave) << guardado;
+        }
+    }
+    exec("UPDATE ZELTA_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = 'nenhum' WHERE SEQUENCIAL_TITULO_RECEBER > 90");
+    EXPECT_EQ(s().LocalizaSequencialTitulo(237, 0, "1234", 0), 0);
+}
+
+TEST_F(Lookups, DuringAnImportTheAnswersAreTheDatabasesAskedOnce) {
+    // Two open titles print the same number: the search answers the first it
+    // meets (title 70, stored first), and so does the import's memory of it.
+    for (const char* chave : {"70", "65"})
+        exec(std::string("INSERT INTO ZELTA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO_BANCO, "
+                         "CODIGO_EMPRESA, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, ID_ESPECIE_COBRANCA, VALOR) "
+                         "VALUES (") +
+             chave + ", '00000007777', 1, 237, 1, 1, 10)");
+    const std::string impresso =
+        valor("SELECT ZELTA_FIN.PKG_REMESSA.NUMERO_TITULO_BRADESCO('09', '00000007777') FROM DUAL").toString();
+    const double foraDeImportacao = s().LocalizaSequencialTitulo(237, 0, impresso, 0);
+    EXPECT_EQ(foraDeImportacao, 70);
+
+    int traducoes = 0, impressos = 0;
+    c_.statementHook = [&](const std::string& sql) {
+        if (sql.find("Troca_Instrucao_Cobranca") != std::string::npos) ++traducoes;
+        if (sql.find("X.NOSSO_NUMERO") != std::string::npos) ++impressos;
+    };
+    {
+        ServicosRetorno::Importacao importacao(s());
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(s().LocalizaSequencialTitulo(237, 0, impresso, 0), foraDeImportacao);
+            EXPECT_EQ(s().LocalizaSequencialTitulo(237, 0, "00000000000" + std::to_string(i), 0), 0);
+            EXPECT_EQ(s().BuscaInstrucaoBanco(6, 237), 22);
+        }
+        EXPECT_EQ(traducoes, 1);
+        EXPECT_EQ(impressos, 1);  // one pass over the bank's titles
+    }
+    EXPECT_EQ(s().BuscaInstrucaoBanco(6, 237), 22);
+    EXPECT_EQ(s().LocalizaSequencialTitulo(237, 0, impresso, 0), foraDeImportacao);
+    EXPECT_EQ(traducoes, 2);
+    EXPECT_EQ(impressos, 2);
+}
+
 struct Conta {
     double chave, original, caucionada;
 };

@@ -5,16 +5,22 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <vector>
+
+#include <sqlite3.h>
 
 #include "core/errors.h"
 #include "core/headless_ui.h"
 #include "db/client_dataset.h"
 #include "db/connection.h"
+#include "db/sqlite_backend.h"
 #include "host/export_table.h"
 #include "hostdb/host_database.h"
 #include "retorno_ui/arquivo_retorno.h"
 #include "retorno_ui/arquivo_retorno_detalhe.h"
 #include "retorno_ui/log_retorno.h"
+#include "support/retorno_grande.h"
 
 namespace cob::retorno_ui {
 namespace {
@@ -74,6 +80,19 @@ protected:
         return contar("SELECT COUNT(*) FROM ZELTA_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R");
     }
     double logs() { return contar("SELECT COUNT(*) FROM ZELTA_FIN.LOG_RETORNO WHERE SEQUENCIAL_RETORNO = :R"); }
+    double registrosDoLog() {
+        return contar("SELECT REGISTROS FROM ZELTA_FIN.LOG_RETORNO WHERE SEQUENCIAL_RETORNO = :R");
+    }
+    // The keys of the stored lines, in order.
+    std::string chaves() {
+        db::Query q(c_);
+        q.setSql("SELECT ID_ARQUIVO_RETORNO FROM ZELTA_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R ORDER BY 1");
+        q.param("R").setFloat(retorno());
+        q.open();
+        std::string r;
+        for (; !q.eof(); q.next()) r += q.field(0).toString() + " ";
+        return r;
+    }
     bool mostrou(const std::string& texto) {
         const auto t = ui_.texts();
         return std::find(t.begin(), t.end(), texto) != t.end();
@@ -261,6 +280,109 @@ TEST_F(TelaRetorno, TheExportCalledDirectlyShowsItsOwnErrors) {
     EXPECT_EQ(ui_.boxes[0].icon, MsgIcon::Error);
     importador(nullptr);
     EXPECT_EQ(ui_.boxes.size(), 2u);
+}
+
+// An import is one unit: a failure of the database itself (busy, full, an
+// I/O error, a key already in use) on any line undoes it as a whole, earlier
+// lines of the return included, and says so; it is no line's fault, so no
+// line is dropped for it.
+TEST_F(TelaRetorno, ADatabaseFailureUndoesTheWholeImport) {
+    const std::string longo = (pasta_ / "CB151227.RET").string();
+    testing_support::retornoBradescoLongo(longo, 300);
+    struct Falha {
+        const char* nome;
+        std::function<void()> arma;
+        const char* mensagem;
+    };
+    int insercoes = 0;
+    const std::vector<Falha> falhas = {
+        {"write error on the 120th line",
+         [&] {
+             insercoes = 0;
+             c_.statementHook = [&](const std::string& sql) {
+                 if (sql.rfind("INSERT INTO ZELTA_FIN.ARQUIVO_RETORNO", 0) == 0 && ++insercoes == 120)
+                     throw DatabaseFailure("disk I/O error");
+             };
+         },
+         "disk I/O error"},
+        {"a key the sequence hands out already in use",
+         [&] {
+             // As a sequence that went back would leave it: a line of another
+             // return holds a key still to come.
+             c_.execute("INSERT INTO ZELTA_FIN.ARQUIVO_RETORNO (ID_ARQUIVO_RETORNO, SEQUENCIAL_RETORNO) SELECT "
+                        "LAST_VALUE + 10, 0 FROM COB_SEQUENCE WHERE NAME = 'ZELTA_FIN.SQ_ARQUIVO_RETORNO'");
+         },
+         "ORA-00001"},
+        {"disk full",
+         [&] {
+             // The file may not grow past its present size.
+             sqlite3_exec(db::sqliteHandle(c_), "PRAGMA max_page_count = 1", nullptr, nullptr, nullptr);
+         },
+         "database or disk is full"},
+    };
+    novoRetorno(1, 237, 12345);
+    importa(arquivo_);
+    ASSERT_EQ(linhasGravadas(), 6);
+    const std::string antes = chaves();
+    for (const auto& f : falhas) {
+        SCOPED_TRACE(f.nome);
+        f.arma();
+        ui_.boxes.clear();
+        ui_.answers = {AnsYes};  // overwrite the lines
+        try {
+            importa(longo);
+            ADD_FAILURE() << "the import did not fail";
+        } catch (const DatabaseFailure& e) {
+            const std::string texto = e.what();
+            EXPECT_EQ(texto.rfind("A importação foi desfeita: nenhuma linha do arquivo foi gravada", 0), 0u) << texto;
+            EXPECT_NE(texto.find(f.mensagem), std::string::npos) << texto;
+        }
+        c_.statementHook = nullptr;
+        sqlite3_exec(db::sqliteHandle(c_), "PRAGMA max_page_count = 1073741823", nullptr, nullptr, nullptr);
+        c_.execute("DELETE FROM ZELTA_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = 0");
+        EXPECT_FALSE(mostrou("Processo de Importação de títulos do Arquivo concluído!"));
+        EXPECT_EQ(chaves(), antes);  // the earlier lines, untouched
+        EXPECT_EQ(tela_->quantidadeLinhas(), 6);
+        EXPECT_EQ(registrosDoLog(), 6);
+        EXPECT_EQ(tela_->log().arquivo(), arquivo_);
+        EXPECT_EQ(tela_->ArquivoImportado, arquivo_);  // the file of the import that took place
+    }
+    // Nothing was left half done: the same import now goes through.
+    ui_.answers = {AnsYes};
+    importa(longo);
+    EXPECT_EQ(linhasGravadas(), 300);
+    EXPECT_EQ(registrosDoLog(), 300);
+}
+
+// A line whose own data the table refuses is dropped, as before; the others
+// are stored and the counts are those of the stored lines.
+TEST_F(TelaRetorno, ALineTheTableRefusesIsDroppedAlone) {
+    novoRetorno(1, 237, 12345);
+    int insercoes = 0;
+    c_.statementHook = [&](const std::string& sql) {
+        if (sql.rfind("INSERT INTO ZELTA_FIN.ARQUIVO_RETORNO", 0) == 0 && ++insercoes == 2)
+            throw DatabaseError("ORA-12899: value too large for column");
+    };
+    importa(arquivo_);
+    c_.statementHook = nullptr;
+    EXPECT_EQ(linhasGravadas(), 5);
+    EXPECT_EQ(tela_->quantidadeLinhas(), 5);
+    EXPECT_EQ(registrosDoLog(), 5);
+    EXPECT_TRUE(mostrou("Processo de Importação de títulos do Arquivo concluído!"));
+}
+
+// Another session processed the return after this screen was shown: its
+// lines and marks are not imported over.
+TEST_F(TelaRetorno, AReturnProcessedMeanwhileIsNotImportedOver) {
+    novoRetorno(1, 237, 12345);
+    importa(arquivo_);
+    const std::string antes = chaves();
+    c_.execute("UPDATE ZELTA_FIN.LOG_RETORNO SET PROCESSADO = 1");
+    ui_.boxes.clear();
+    ui_.answers = {AnsYes};
+    EXPECT_THROW(importa(arquivo_), Abort);
+    EXPECT_TRUE(mostrou("Este retorno já foi processado: a importação não foi feita e nada foi alterado."));
+    EXPECT_EQ(chaves(), antes);
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ TEST_F(ProcessamentoBaixa, InterestRulesHoldTheSettlement) {
         executar("DELETE FROM ZELTA_FIN.MOVIMENTO_BANCARIO");
         executar("DELETE FROM ZELTA_FIN.LOG_RETORNO_ITEM");
         executar("UPDATE ZELTA_FIN.TITULO_RECEBER SET DATA_BAIXA = NULL");
+        executar("UPDATE ZELTA_FIN.LOG_RETORNO SET PROCESSADO = 0");  // a processed return is not run again
         db::Query q(c_);
         q.setSql("UPDATE ZELTA_FIN.PARAMETROS SET TIPO_ACRESCIMO_COBRANCA = :T");
         q.param("T").setText(caso.tipoAcrescimo);

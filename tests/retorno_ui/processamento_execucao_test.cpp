@@ -312,5 +312,38 @@ TEST_F(ProcessamentoExecucao, TheDetailScreensButtonRunsTheProcessing) {
     EXPECT_EQ(registro.Main_CDS().asFloat("REGISTROS_IMPORTADOS"), 2);
 }
 
+// Two screens of one return, as two sessions show it: the run of the second,
+// started after the first committed, is refused before it touches anything,
+// and the return stays posted once and processed.
+TEST_F(ProcessamentoExecucao, ASecondRunOfAProcessedReturnIsRefused) {
+    linha(linhaLiquidacao(1, 101, 100.0));
+    linha(linhaLiquidacao(2, 102, 100.0));
+    TF_ArquivoRetorno registroA(c_, ui_), registroB(c_, ui_);
+    ASSERT_TRUE(registroA.AbreRetorno(kRetorno));
+    ASSERT_TRUE(registroB.AbreRetorno(kRetorno));
+    TF_ArquivoRetornoDetalhe telaA(c_, ui_, registroA), telaB(c_, ui_, registroB);
+    telaA.FormShow();
+    telaA.log().registraImportacao("retorno.ret", 2);
+    telaB.FormShow();
+    auto primeiro = instalaProcessamento(telaA);
+    auto segundo = instalaProcessamento(telaB);
+    ASSERT_TRUE(telaB.B_ProcessarRetorno.Enabled);
+
+    ui_.answers = {AnsYes, AnsOk, AnsYes};
+    EXPECT_EQ(primeiro->B_ProcessarRetornoClick(), ResultadoProcessamento::Confirmado);
+    ui_.boxes.clear();
+    EXPECT_EQ(segundo->B_ProcessarRetornoClick(), ResultadoProcessamento::Recusado);
+
+    EXPECT_EQ(ui_.boxes.back().text,
+              "Este retorno já foi processado: o processamento não foi feito e nada foi alterado.");
+    EXPECT_EQ(contar("ZELTA_FIN.RECEBIMENTO_TITULO"), 2);
+    EXPECT_EQ(numero("SELECT PROCESSADO FROM ZELTA_FIN.LOG_RETORNO"), 1);
+    EXPECT_EQ(numero("SELECT IMPORTADOS FROM ZELTA_FIN.LOG_RETORNO"), 2);
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM ZELTA_FIN.ARQUIVO_RETORNO WHERE SITUACAO = 'R' OR REJEITADO = 1"), 0);
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM ZELTA_FIN.LOG_RETORNO_ERRO"), 0);
+    EXPECT_FALSE(telaB.B_ProcessarRetorno.Enabled);
+    EXPECT_EQ(telaB.log().cdsLog().asFloat("PROCESSADO"), 1);  // the screen shows what the database holds
+}
+
 }  // namespace
 }  // namespace cob::retorno_ui::teste
