@@ -360,7 +360,7 @@ private:
     unsigned long long clock_ = 0;
     unsigned long long names_ = 0;
 
-    const Prepared& prepare(const std::string& text, std::vector<Oid>& types);
+    const Prepared& prepare(const std::string& text, const std::vector<Value>& values);
     void ensureFunctions();
 };
 
@@ -471,10 +471,72 @@ std::shared_ptr<Translated> PgBackend::translation(const std::string& sql) {
     return t;
 }
 
-const Prepared& PgBackend::prepare(const std::string& text, std::vector<Oid>& types) {
+// The text with every marker $n of the given parameters written NULL, the
+// markers inside literals, quoted names and comments left alone.
+std::string withNullFor(const std::string& text, const std::vector<bool>& nulls) {
+    std::string out;
+    out.reserve(text.size());
+    const std::size_t n = text.size();
+    auto identChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; };
+    for (std::size_t i = 0; i < n;) {
+        const char c = text[i];
+        std::size_t end = i + 1;
+        if (c == '\'' || c == '"') {
+            while (end < n && !(text[end] == c && (end + 1 >= n || text[end + 1] != c))) end += text[end] == c ? 2 : 1;
+            end = std::min(n, end + 1);
+        } else if (c == '-' && i + 1 < n && text[i + 1] == '-') {
+            end = text.find('\n', i);
+            end = end == std::string::npos ? n : end;
+        } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
+            end = text.find("*/", i + 2);
+            end = end == std::string::npos ? n : end + 2;
+        } else if (c == '$' && (i == 0 || !identChar(text[i - 1]))) {
+            std::size_t j = i + 1;
+            while (j < n && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+            if (j > i + 1 && (j >= n || !identChar(text[j]))) {
+                const std::size_t k = std::stoul(text.substr(i + 1, j - i - 1));
+                if (k >= 1 && k <= nulls.size() && nulls[k - 1]) {
+                    out += "NULL";
+                    i = j;
+                    continue;
+                }
+                end = j;
+            } else if (j == i + 1) {
+                // A dollar-quoted body: $tag$ ... $tag$.
+                std::size_t t = i + 1;
+                while (t < n && identChar(text[t]) && text[t] != '$') ++t;
+                if (t < n && text[t] == '$') {
+                    const std::string tag = text.substr(i, t + 1 - i);
+                    const std::size_t close = text.find(tag, t + 1);
+                    end = close == std::string::npos ? n : close + tag.size();
+                }
+            }
+        } else if (identChar(c)) {
+            while (end < n && identChar(text[end])) ++end;
+        }
+        out.append(text, i, end - i);
+        i = end;
+    }
+    return out;
+}
+
+// The server could not give a parameter a type from the statement.
+bool untypedParameter(const std::string& state) {
+    return state == "42P18" || state == "42P08" || state == "42725" || state == "42804" || state == "42883";
+}
+
+const Prepared& PgBackend::prepare(const std::string& text, const std::vector<Value>& values) {
+    // A null and a text are both sent untyped, but a statement prepared for a
+    // null may have it written in: the key tells them apart.
     std::string key = text;
     key += '\x1f';
-    for (Oid t : types) key += std::to_string(t) + ",";
+    std::vector<Oid> types;
+    types.reserve(values.size());
+    for (const Value& v : values) {
+        types.push_back(v.type);
+        key += std::to_string(v.type);
+        key += v.type == kUnknown && v.null ? "n," : ",";
+    }
     auto it = prepared_.find(key);
     if (it != prepared_.end()) {
         it->second.lastUse = ++clock_;
@@ -489,29 +551,38 @@ const Prepared& PgBackend::prepare(const std::string& text, std::vector<Oid>& ty
     Prepared p;
     p.name = "cob_" + std::to_string(++names_);
     p.params = static_cast<int>(types.size());
-    Result r(PQprepare(conn_, p.name.c_str(), text.c_str(), p.params, types.data()));
-    if (PQresultStatus(r.r) != PGRES_COMMAND_OK) {
-        // A parameter the statement gives no type (a null, or a text where
-        // nothing tells): the server reads it as text.
-        std::string state = field(r.r, PG_DIAG_SQLSTATE);
-        bool unknown = std::find(types.begin(), types.end(), kUnknown) != types.end();
-        if (!unknown || (state != "42P18" && state != "42725")) throw cob::DatabaseError(oracleMessage(r.r, conn_));
+    std::string sql = text;
+    Result r(PQprepare(conn_, p.name.c_str(), sql.c_str(), p.params, types.data()));
+    // A parameter the statement gives no type where it stands (a null tested
+    // with IS NULL, a value used in two places the server reads apart): first
+    // each null of that kind is written NULL in the statement, where the
+    // server types it as it types the word NULL (its value is null whatever
+    // its type); then what is still untyped is read as text.
+    for (bool nullsOnly : {true, false}) {
+        if (PQresultStatus(r.r) == PGRES_COMMAND_OK) break;
+        if (!untypedParameter(field(r.r, PG_DIAG_SQLSTATE))) break;
+        std::vector<bool> untyped(types.size(), false);
+        bool any = false;
+        for (std::size_t i = 0; i < types.size(); ++i) {
+            untyped[i] = types[i] == kUnknown && (!nullsOnly || values[i].null);
+            any = any || untyped[i];
+        }
+        if (!any) continue;
         if (inTransaction()) exec("ROLLBACK TO SAVEPOINT cob_statement");
-        for (Oid& t : types)
-            if (t == kUnknown) t = kText;
-        r = Result(PQprepare(conn_, p.name.c_str(), text.c_str(), p.params, types.data()));
-        if (PQresultStatus(r.r) != PGRES_COMMAND_OK) throw cob::DatabaseError(oracleMessage(r.r, conn_));
+        for (std::size_t i = 0; i < types.size(); ++i)
+            if (untyped[i]) types[i] = kText;
+        if (nullsOnly) sql = withNullFor(text, untyped);
+        r = Result(PQprepare(conn_, p.name.c_str(), sql.c_str(), p.params, types.data()));
     }
+    if (PQresultStatus(r.r) != PGRES_COMMAND_OK) throw cob::DatabaseError(oracleMessage(r.r, conn_));
     p.lastUse = ++clock_;
     return prepared_.emplace(key, p).first->second;
 }
 
 Result PgBackend::run(const std::string& text, const std::vector<Value>& values) {
-    std::vector<Oid> types;
     std::vector<const char*> data;
     std::vector<int> lengths, formats;
     for (const Value& v : values) {
-        types.push_back(v.type);
         data.push_back(v.null ? nullptr : v.data.c_str());
         lengths.push_back(static_cast<int>(v.data.size()));
         formats.push_back(v.binary ? 1 : 0);
@@ -519,7 +590,7 @@ Result PgBackend::run(const std::string& text, const std::vector<Value>& values)
     const bool guarded = inTransaction();
     if (guarded) exec("SAVEPOINT cob_statement");
     try {
-        const Prepared& p = prepare(text, types);
+        const Prepared& p = prepare(text, values);
         Result r(PQexecPrepared(conn_, p.name.c_str(), p.params, data.data(), lengths.data(), formats.data(), 0));
         auto st = PQresultStatus(r.r);
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) throw cob::DatabaseError(oracleMessage(r.r, conn_));

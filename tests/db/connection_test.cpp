@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "db/backend.h"
@@ -97,6 +98,46 @@ TEST_P(Connections, ParametersBindByNameWithTheirTypes) {
     EXPECT_THROW(q.param("nope"), cob::DatabaseError);
     EXPECT_FALSE(q.hasParam("nope"));
     EXPECT_TRUE(q.hasParam("d"));
+}
+
+// A null or a text says nothing of its type; the statement around it must, in
+// every place the parameter appears, inside a transaction as well as outside.
+TEST_P(Connections, NullAndTextParametersTakeTheirTypeFromTheStatement) {
+    exec("CREATE TABLE T (K NUMBER(10), S VARCHAR2(20), N NUMBER(12,2), D DATE)");
+    exec("INSERT INTO T (K) VALUES (1)");
+    struct Caso {
+        const char* sql;
+        Variant valor;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"UPDATE T SET S = :V WHERE K = 1 AND S IS NULL AND :V IS NOT NULL", Variant::null(), "null|null|null"},
+        {"UPDATE T SET S = :V WHERE K = 1 AND S IS NULL AND :V IS NOT NULL", Variant("abc"), "abc|null|null"},
+        {"UPDATE T SET N = NVL(:V, N) WHERE K = 1", Variant::null(), "abc|null|null"},
+        {"UPDATE T SET N = :V WHERE K = 1 AND :V IS NOT NULL", Variant(2.5), "abc|2.5|null"},
+        {"UPDATE T SET D = NVL(:V, D), N = N + NVL(:V, 0) WHERE K = 1", Variant::null(), "abc|2.5|null"},
+        {"UPDATE T SET S = CASE WHEN :V IS NULL THEN 'nulo' ELSE :V END WHERE K = 1", Variant::null(),
+         "nulo|2.5|null"},
+    };
+    for (bool emTransacao : {false, true}) {
+        exec("UPDATE T SET S = NULL, N = NULL, D = NULL");
+        std::optional<Transaction> t;
+        if (emTransacao) t.emplace(c);
+        for (const auto& caso : casos) {
+            SCOPED_TRACE(caso.sql);
+            Query q(c);
+            q.setSql(caso.sql);
+            if (caso.valor.isNull()) {
+                q.param("V").setNull();
+            } else {
+                q.param("V").setVariant(caso.valor);
+            }
+            q.execSql();
+            q.execSql();  // again, from the statement cache
+            EXPECT_EQ(value("SELECT S, N, D FROM T WHERE K = 1"), caso.esperado);
+        }
+        if (t) t->commit();
+    }
 }
 
 TEST_P(Connections, NumericParameterNamesAndUnsetParameters) {
