@@ -582,7 +582,58 @@ void fixOrderBy(Nodes& v, std::size_t start) {
 
 }  // namespace
 
+// FOR UPDATE [OF a.x, ...] [NOWAIT | WAIT n | SKIP LOCKED] at the end of a
+// select, cut from it; what the server keeps of it in `lock`. PostgreSQL locks
+// the rows as Oracle does (a wait past the session's lock wait fails, so WAIT n
+// adds nothing), naming in OF the tables of the columns Oracle names. The
+// embedded database needs nothing: a transaction there holds the write lock
+// of the whole database from its start.
+Nodes cutForUpdate(Nodes& v, std::size_t start, bool pg) {
+    Nodes lock;
+    std::size_t at = start;
+    while (at + 1 < v.size() && !(isKw(v[at], "FOR") && isKw(v[at + 1], "UPDATE"))) ++at;
+    if (at + 1 >= v.size()) return lock;
+    Nodes tail(std::make_move_iterator(v.begin() + static_cast<long>(at)), std::make_move_iterator(v.end()));
+    v.resize(at);
+    if (!pg) return lock;
+    lock.push_back(ident("FOR"));
+    lock.push_back(ident("UPDATE"));
+    std::size_t i = 2;
+    if (i < tail.size() && isKw(tail[i], "OF")) {
+        Nodes tables;
+        bool allQualified = true;
+        for (++i; i < tail.size(); ++i) {
+            if (isOp(tail[i], ",")) continue;
+            if (i + 2 < tail.size() && isIdent(tail[i]) && isOp(tail[i + 1], ".") && isIdent(tail[i + 2])) {
+                bool seen = false;
+                for (const auto& t : tables) seen = seen || (t.t.up == tail[i].t.up && !t.t.up.empty());
+                if (!seen) tables.push_back(tail[i]);
+                i += 2;
+            } else if (isIdent(tail[i]) && !isKw(tail[i], "NOWAIT") && !isKw(tail[i], "WAIT") && !isKw(tail[i], "SKIP")) {
+                allQualified = false;
+            } else {
+                break;
+            }
+        }
+        if (allQualified && !tables.empty()) {
+            lock.push_back(ident("OF"));
+            for (std::size_t k = 0; k < tables.size(); ++k) {
+                if (k) lock.push_back(op(","));
+                lock.push_back(std::move(tables[k]));
+            }
+        }
+    }
+    if (i < tail.size() && isKw(tail[i], "NOWAIT")) {
+        lock.push_back(ident("NOWAIT"));
+    } else if (i + 1 < tail.size() && isKw(tail[i], "SKIP") && isKw(tail[i + 1], "LOCKED")) {
+        lock.push_back(ident("SKIP"));
+        lock.push_back(ident("LOCKED"));
+    }
+    return lock;
+}
+
 void Translator::processSelect(Nodes& v, std::size_t start) {
+    Nodes lock = cutForUpdate(v, start, pg());
     // Split the compound select into its parts.
     std::vector<Nodes> parts(1);
     std::vector<Nodes> ops;
@@ -632,6 +683,7 @@ void Translator::processSelect(Nodes& v, std::size_t start) {
         fixOrderBy(orderTail, 0);
         for (auto& n : orderTail) v.push_back(std::move(n));
     }
+    for (auto& n : lock) v.push_back(std::move(n));
 }
 
 void Translator::passStructure(Nodes& v) {

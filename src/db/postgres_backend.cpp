@@ -240,6 +240,24 @@ std::string oracleMessage(const PGresult* r, PGconn* conn) {
     return primary;
 }
 
+// The server's classes of errors where the database itself could not do the
+// work (a lost connection, no resources, a lock waited for too long, a
+// deadlock, the server stopping, a disk or internal fault), as opposed to a
+// statement whose data or text is wrong.
+bool isFailure(const PGresult* r, PGconn* conn) {
+    if (!r || (conn && PQstatus(conn) != CONNECTION_OK)) return true;
+    const std::string state = field(r, PG_DIAG_SQLSTATE);
+    if (state.empty()) return PQresultStatus(r) == PGRES_FATAL_ERROR && !conn;
+    const std::string cls = state.substr(0, 2);
+    return cls == "08" || cls == "53" || cls == "57" || cls == "58" || cls == "XX" || state == "55P03" ||
+           state == "40P01" || state == "40001";
+}
+
+[[noreturn]] void raise(const PGresult* r, PGconn* conn) {
+    if (isFailure(r, conn)) throw cob::DatabaseFailure(oracleMessage(r, conn));
+    throw cob::DatabaseError(oracleMessage(r, conn));
+}
+
 // Owns a result.
 struct Result {
     PGresult* r = nullptr;
@@ -346,7 +364,7 @@ public:
     void exec(const char* sql) {
         Result r(PQexec(conn_, sql));
         auto st = PQresultStatus(r.r);
-        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) throw cob::DatabaseError(oracleMessage(r.r, conn_));
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) raise(r.r, conn_);
     }
 
     long runBlock(const oracle::Translation& tr, std::vector<Param>& params);
@@ -394,7 +412,7 @@ PgBackend::PgBackend(const std::string& server, const ParamList& params) {
         while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
         PQfinish(conn_);
         conn_ = nullptr;
-        throw cob::DatabaseError("Cannot connect to the database '" + withoutPassword(server) + "': " + msg);
+        throw cob::DatabaseFailure("Cannot connect to the database '" + withoutPassword(server) + "': " + msg);
     }
     try {
         // The server's notices ("... does not exist, skipping") are not the user's business.
@@ -409,7 +427,11 @@ PgBackend::PgBackend(const std::string& server, const ParamList& params) {
         }
         std::string setup = "SET datestyle TO 'ISO, YMD'; SET intervalstyle TO 'postgres'; "
                             "SET default_transaction_isolation TO 'read committed'; SET lock_timeout TO " +
-                            std::to_string(ms) + "; SET standard_conforming_strings TO on";
+                            std::to_string(ms) +
+                            "; SET standard_conforming_strings TO on"
+                            // The statements are short: compiling one to machine code costs
+                            // far more than running it (half a second against a millisecond).
+                            "; SET jit TO off";
         if (std::string zone = localZone(); !zone.empty()) {
             char* quoted = PQescapeLiteral(conn_, zone.c_str(), zone.size());
             if (quoted) {
@@ -574,7 +596,7 @@ const Prepared& PgBackend::prepare(const std::string& text, const std::vector<Va
         if (nullsOnly) sql = withNullFor(text, untyped);
         r = Result(PQprepare(conn_, p.name.c_str(), sql.c_str(), p.params, types.data()));
     }
-    if (PQresultStatus(r.r) != PGRES_COMMAND_OK) throw cob::DatabaseError(oracleMessage(r.r, conn_));
+    if (PQresultStatus(r.r) != PGRES_COMMAND_OK) raise(r.r, conn_);
     p.lastUse = ++clock_;
     return prepared_.emplace(key, p).first->second;
 }
@@ -593,7 +615,7 @@ Result PgBackend::run(const std::string& text, const std::vector<Value>& values)
         const Prepared& p = prepare(text, values);
         Result r(PQexecPrepared(conn_, p.name.c_str(), p.params, data.data(), lengths.data(), formats.data(), 0));
         auto st = PQresultStatus(r.r);
-        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) throw cob::DatabaseError(oracleMessage(r.r, conn_));
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) raise(r.r, conn_);
         if (guarded) exec("RELEASE SAVEPOINT cob_statement");
         return r;
     } catch (...) {
@@ -718,6 +740,9 @@ struct BlockRun {
             }
             try {
                 run(s.body);
+            } catch (const cob::DatabaseFailure&) {
+                // Not the block's to handle: the database itself failed.
+                throw;
             } catch (const cob::DatabaseError& e) {
                 for (auto& h : s.handlers) {
                     if (oracle::handlerCatches(h, e.what())) {
@@ -879,7 +904,7 @@ std::string serverValue(Connection& c, const std::string& sql, const std::vector
     Result r(PQexecParams(b.conn(), sql.c_str(), static_cast<int>(params.size()), nullptr, values.data(), nullptr,
                           nullptr, 0));
     auto st = PQresultStatus(r.r);
-    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) throw cob::DatabaseError(oracleMessage(r.r, b.conn()));
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) raise(r.r, b.conn());
     if (st != PGRES_TUPLES_OK || PQntuples(r.r) < 1 || PQnfields(r.r) < 1 || PQgetisnull(r.r, 0, 0)) return "";
     return PQgetvalue(r.r, 0, 0);
 }

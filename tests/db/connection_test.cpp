@@ -310,7 +310,7 @@ TEST_P(Connections, ChangedRowsWaitForTheirTransaction) {
             impatient.startTransaction();
             impatient.execute("UPDATE T SET X = 99 WHERE K = 1");
             ADD_FAILURE() << "the row was not locked";
-        } catch (const cob::DatabaseError& e) {
+        } catch (const cob::DatabaseFailure& e) {  // the database's failure, no fault of the statement
             if (onPostgres()) {
                 EXPECT_NE(std::string(e.what()).find("ORA-00054"), std::string::npos) << e.what();
             }

@@ -33,11 +33,7 @@ inline std::string render(const Variant& v) {
     return v.toString();
 }
 
-enum class Engine { Sqlite, Postgres };
-
-inline std::string engineName(const ::testing::TestParamInfo<Engine>& info) {
-    return info.param == Engine::Sqlite ? "sqlite" : "postgresql";
-}
+using cob::testing_support::Engine;
 
 class DbTest : public ::testing::Test {
 protected:
@@ -112,8 +108,5 @@ class OnBoth : public Base, public ::testing::WithParamInterface<Engine> {
 protected:
     Engine engine() const override { return this->GetParam(); }
 };
-
-#define COB_ON_BOTH_BACKENDS(Fixture) \
-    INSTANTIATE_TEST_SUITE_P(Backends, Fixture, ::testing::Values(Engine::Sqlite, Engine::Postgres), engineName)
 
 }  // namespace cob::db::test

@@ -278,6 +278,30 @@ TEST_P(Dialect, Rownum) {
               "10");
 }
 
+// The rows a transaction means to change: another session cannot take them
+// until it ends (the embedded database's transactions hold the whole database).
+TEST_P(Dialect, SelectForUpdateLocksTheRowsItReads) {
+    const char* sqls[] = {
+        "SELECT NOME FROM ZELTA_FIN.BANCO WHERE CODIGO_BANCO = 237 FOR UPDATE",
+        "SELECT B.NOME FROM ZELTA_FIN.BANCO B, ZELTA_FIN.AGENCIA A WHERE A.CODIGO_BANCO (+) = B.CODIGO_BANCO AND "
+        "B.CODIGO_BANCO = 237 AND ROWNUM = 1 ORDER BY B.NOME FOR UPDATE OF B.NOME NOWAIT",
+        "SELECT NOME FROM ZELTA_FIN.BANCO WHERE CODIGO_BANCO = 237 FOR UPDATE OF NOME WAIT 5",
+    };
+    for (const char* sql : sqls) {
+        SCOPED_TRACE(sql);
+        Transaction t(c);
+        EXPECT_EQ(rows(sql), std::vector<std::string>{"BRADESCO"});
+        Connection other;
+        other.setParam("SERVER NAME", c.param("SERVER NAME"));
+        other.setParam("LOCK TIMEOUT", "50");
+        other.open();
+        EXPECT_THROW(other.execute("UPDATE ZELTA_FIN.BANCO SET NOME = 'X' WHERE CODIGO_BANCO = 237"),
+                     cob::DatabaseFailure);
+        t.commit();
+        other.execute("UPDATE ZELTA_FIN.BANCO SET NOME = NOME WHERE CODIGO_BANCO = 237");
+    }
+}
+
 TEST_P(Dialect, OuterJoinsChained) {
     exec("INSERT INTO ZELTA_FIN.BANCO VALUES (33, 'SANTANDER', NULL)");
     EXPECT_EQ(rows("SELECT B.NOME, C.NUMERO_CONTA FROM ZELTA_FIN.BANCO B, ZELTA_FIN.AGENCIA A, ZELTA_FIN.CONTA_CORRENTE C WHERE "

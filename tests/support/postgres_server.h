@@ -135,6 +135,19 @@ public:
     PostgresServer() = default;
 };
 
+// The backend a test runs on, where a fixture takes it as a parameter.
+enum class Engine { Sqlite, Postgres };
+
+inline std::string engineName(const ::testing::TestParamInfo<Engine>& info) {
+    return info.param == Engine::Sqlite ? "sqlite" : "postgresql";
+}
+
+#define COB_ON_BOTH_BACKENDS(Fixture)                                                                           \
+    INSTANTIATE_TEST_SUITE_P(Backends, Fixture,                                                                 \
+                             ::testing::Values(::cob::testing_support::Engine::Sqlite,                          \
+                                               ::cob::testing_support::Engine::Postgres),                       \
+                             ::cob::testing_support::engineName)
+
 // A database of its own for one test; dropped at the end.
 class PostgresDatabase {
 public:
