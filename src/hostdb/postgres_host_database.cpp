@@ -67,6 +67,16 @@ void runTranslated(db::Connection& c, const std::string& script) {
     }
 }
 
+// The return import finds a title by the digits of its nosso número read as a
+// number, in two spellings of the same rule: indexes on exactly the
+// expressions those statements become make each search a lookup, as the
+// embedded database's own indexes do there.
+const char* const kIndicesDigitos =
+    "CREATE INDEX ZELTA_FIN__TITULO_RECEBER_DIGITOS_CONTA ON ZELTA_FIN.TITULO_RECEBER "
+    "(TO_NUMBER(REPLACE(TRANSLATE(NUMERO_TITULO_BANCO,TRANSLATE(NUMERO_TITULO_BANCO,'1234567890',' '),' '),' ','')));\n"
+    "CREATE INDEX ZELTA_FIN__TITULO_RECEBER_DIGITOS_BANCO ON ZELTA_FIN.TITULO_RECEBER "
+    "(TO_NUMBER(REPLACE(TRANSLATE(NUMERO_TITULO_BANCO,TRANSLATE(NUMERO_TITULO_BANCO,'0123456789',' '),' '),' ','')));\n";
+
 }  // namespace
 
 bool isPostgresServerName(const std::string& serverName) { return db::postgres::isServerName(serverName); }
@@ -86,6 +96,7 @@ void createPostgresHostDatabase(const std::string& serverName, bool demo, bool o
                                 "DROP SCHEMA IF EXISTS zelta_host CASCADE; CREATE SCHEMA zelta_host; "
                                 "SET LOCAL search_path = zelta_host, public");
         runTranslated(c, schemaScript());
+        runTranslated(c, kIndicesDigitos);
         const std::string host = scripts::postgresHost;
         const std::string marker = "\n-- after the data --\n";
         const std::size_t split = host.find(marker);
