@@ -19,7 +19,8 @@ done
 
 as_owner() {
   if [ "$(id -u)" -eq 0 ]; then
-    runuser -u "$owner" -- "$@"
+    # From a folder the server's user can enter (the caller's may be root's own).
+    (cd / && runuser -u "$owner" -- "$@")
   else
     "$@"
   fi
