@@ -515,7 +515,7 @@ std::string withNullFor(const std::string& text, const std::vector<bool>& nulls)
         } else if (c == '$' && (i == 0 || !identChar(text[i - 1]))) {
             std::size_t j = i + 1;
             while (j < n && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
-            if (j > i + 1 && (j >= n || !identChar(text[j]))) {
+            if (j > i + 1 && j - i <= 6 && (j >= n || !identChar(text[j]))) {
                 const std::size_t k = std::stoul(text.substr(i + 1, j - i - 1));
                 if (k >= 1 && k <= nulls.size() && nulls[k - 1]) {
                     out += "NULL";
