@@ -159,7 +159,12 @@ void importa(benchmark::State& state, bool postgres) {
         bench::zeraPicoMemoria();
         state.ResumeTiming();
 
-        retorno::ImportaRetorno(*layout, *ctx);
+        {
+            // As every caller of the library imports: one transaction for the whole file.
+            db::Transaction t(c);
+            retorno::ImportaRetorno(*layout, *ctx);
+            t.commit();
+        }
 
         state.PauseTiming();
         pico = std::max(pico, bench::picoMemoriaMB());

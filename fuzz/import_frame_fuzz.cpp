@@ -11,9 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,52 +19,14 @@
 #include "core/headless_ui.h"
 #include "db/connection.h"
 #include "hostdb/host_database.h"
+#include "retorno/destino_memoria.h"
 #include "retorno/import_frame.h"
 #include "retorno/layout_retorno.h"
 #include "retorno/lookups.h"
 
 namespace {
 
-using cob::Variant;
 using namespace cob::retorno;
-
-using Colunas = std::map<std::string, Variant, std::less<>>;
-
-class LinhaMemoria : public LinhaRetorno {
-public:
-    Colunas* colunas = nullptr;
-    Variant valor(std::string_view coluna) const override {
-        auto it = colunas->find(coluna);
-        return it == colunas->end() ? Variant::null() : it->second;
-    }
-    void define(std::string_view coluna, const Variant& v) override { (*colunas)[std::string(coluna)] = v; }
-    void editaSeNecessario() override {}
-};
-
-class DestinoMemoria : public DestinoRetorno {
-public:
-    std::vector<Colunas> gravadas;
-    LinhaRetorno& acrescenta() override {
-        pendente_ = Colunas{};
-        linha_.colunas = &*pendente_;
-        return linha_;
-    }
-    void grava() override {
-        if (pendente_) gravadas.push_back(std::move(*pendente_));
-        pendente_.reset();
-        linha_.colunas = gravadas.empty() ? nullptr : &gravadas.back();
-    }
-    void cancela() override { pendente_.reset(); }
-    LinhaRetorno& linhaAtual() override {
-        if (gravadas.empty()) throw cob::UserError("nenhuma linha gravada");
-        linha_.colunas = &gravadas.back();
-        return linha_;
-    }
-
-private:
-    std::optional<Colunas> pendente_;
-    LinhaMemoria linha_;
-};
 
 struct Ambiente {
     std::filesystem::path pasta;
@@ -167,5 +127,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t linhas = 0;
     for (char c : conteudo) linhas += c == '\n';
     if (ctx.destino.gravadas.size() > linhas + 1) __builtin_trap();
+    // The reading alone stores every row the import stores (the import may
+    // drop more lines: those its lookups refuse).
+    DestinoMemoria lidas;
+    try {
+        LeRegistrosRetorno(*layout, banco, escolha, ambiente->arquivo, lidas, 2026);
+    } catch (const cob::DatabaseFailure&) {
+        __builtin_trap();
+    } catch (const std::exception&) {
+    }
+    if (lidas.gravadas.size() < ctx.destino.gravadas.size()) __builtin_trap();
     return 0;
 }

@@ -19,7 +19,10 @@ export COBRANCA_BANCO_DADOS="sqlite:$work/host.db" COBRANCA_EMPRESA=1 COBRANCA_C
 # One imported and processed return, one imported and left pending, one
 # ignored and an empty one, as a user's register has them.
 cp scripts/demo-data/retorno_bradesco.ret "$work/CB151226.RET"
-"$cobranca" retorno importar --arquivo "$work/CB151226.RET" --banco 237 --sim --processar >/dev/null || true
+"$cobranca" retorno importar --arquivo "$work/CB151226.RET" --banco 237 --sim >/dev/null
+# The line of a title the host does not know is ignored, as a user does on the screen.
+"$cobranca" sql "UPDATE ZELTA_FIN.ARQUIVO_RETORNO SET EXCLUIDO = 1 WHERE SEQUENCIAL_RETORNO = 1 AND NVL(SEQUENCIAL_TITULO_RECEBER, 0) = 0" >/dev/null
+"$cobranca" retorno processar --retorno 1 --sim >/dev/null || true
 cp scripts/demo-data/retorno_bradesco.ret "$work/CB161226.RET"
 "$cobranca" retorno importar --arquivo "$work/CB161226.RET" --banco 237 --sim >/dev/null || true
 "$cobranca" sql "INSERT INTO ZELTA_FIN.RETORNO (SEQUENCIAL_RETORNO, CODIGO_BANCO, CODIGO_EMPRESA, DATA, NOME_ARQUIVO, SEQUENCIAL_CONTA_CORRENTE, EXCLUIDO) VALUES (ZELTA_FIN.SQ_RETORNO.NEXTVAL, 237, 1, SYSDATE - 3, 'CB121226.RET', 1, 1)" >/dev/null

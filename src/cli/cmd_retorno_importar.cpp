@@ -16,6 +16,7 @@
 #include "cli/command.h"
 #include "cli/library_loader.h"
 #include "cli/retorno_group.h"
+#include "cli/valor_json.h"
 #include "core/console_ui.h"
 #include "core/errors.h"
 #include "core/format_settings.h"
@@ -75,18 +76,6 @@ private:
     std::string arquivo_;
     bool processar_;
 };
-
-nlohmann::ordered_json numeroJson(double d) {
-    if (std::floor(d) == d && std::fabs(d) < 1e15) return static_cast<std::int64_t>(d);
-    return d;
-}
-
-nlohmann::ordered_json valorJson(const Variant& v) {
-    if (v.isNullOrEmpty()) return nullptr;
-    if (v.isDateTime()) return v.toDateTime().toShortDate();
-    if (v.isString()) return v.toString();
-    return numeroJson(v.toDouble());
-}
 
 std::string valorTexto(const Variant& v) {
     if (v.isNullOrEmpty()) return "";

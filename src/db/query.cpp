@@ -1,5 +1,9 @@
 #include <strings.h>
 
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
 #include "core/errors.h"
 #include "db/backend.h"
 #include "db/connection.h"
@@ -67,6 +71,25 @@ void Param::setVariant(const Variant& v) {
 
 namespace {
 const std::vector<FieldInfo> kNoFields;
+
+// The parameter names of a statement text, remembered per text: a query that
+// switches between a few statements row after row tokenizes each only once.
+// Texts that do not tokenize are not remembered (they fail when they run).
+std::shared_ptr<const std::vector<std::string>> parameterNamesOf(const std::string& sql) {
+    static std::mutex mutex;
+    static std::unordered_map<std::string, std::shared_ptr<const std::vector<std::string>>> known;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (auto it = known.find(sql); it != known.end()) return it->second;
+    }
+    auto names = std::make_shared<const std::vector<std::string>>(oracle::parameterNames(sql));
+    std::lock_guard<std::mutex> lock(mutex);
+    // Statements built with literals could grow it without end: start over past a bound.
+    if (known.size() >= 2048) known.clear();
+    known.emplace(sql, names);
+    return names;
+}
+
 const Variant& nullVariant() {
     static const Variant v = Variant::null();
     return v;
@@ -81,15 +104,17 @@ Query::~Query() {
 void Query::setSql(std::string sql) {
     close();
     if (sql == sql_) return;
-    std::vector<std::string> names;
+    std::shared_ptr<const std::vector<std::string>> names;
     try {
-        names = oracle::parameterNames(sql);
+        names = parameterNamesOf(sql);
     } catch (const cob::DatabaseError&) {
         // A text that does not tokenize fails when it runs, with the same message.
     }
+    static const std::vector<std::string> none;
+    const std::vector<std::string>& list = names ? *names : none;
     std::vector<Param> next;
-    next.reserve(names.size());
-    for (auto& n : names) {
+    next.reserve(list.size());
+    for (const auto& n : list) {
         Param p;
         for (auto& old : params_) {
             if (strcasecmp(old.name.c_str(), n.c_str()) == 0) {

@@ -26,7 +26,11 @@ struct Session {
     // written again by the transaction keeper.
     std::map<std::string, std::int64_t> drawnInTransaction;
     sqlite3* sequenceDb = nullptr;  // the connection of the draws outside a write lock
-    ~Session() { sqlite3_close_v2(sequenceDb); }
+    Sentencas sentencasSequencia;   // the statements kept on sequenceDb
+    ~Session() {
+        sentencasSequencia.finaliza();
+        sqlite3_close_v2(sequenceDb);
+    }
     std::string identity;                         // of the database, read once
     Sentencas sentencas;
 };
@@ -235,23 +239,21 @@ Draw drawFailure(sqlite3* db, int code, std::string message = {}) {
     return d;
 }
 
-// Reads and advances the sequence on `db`, which holds the write lock.
-Draw drawOn(sqlite3* db, const std::string& identity, const std::string& name) {
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT LAST_VALUE, INCREMENT_BY FROM COB_SEQUENCE WHERE NAME = ?1", -1, &st,
-                                nullptr);
-    if (rc != SQLITE_OK) return drawFailure(db, rc);
-    sqlite3_bind_text(st, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW) {
-        Draw d = rc == SQLITE_DONE ? drawFailure(db, SQLITE_ERROR, "ORA-02289: sequence does not exist")
-                                   : drawFailure(db, rc);
-        sqlite3_finalize(st);
-        return d;
+// Reads and advances the sequence on `db`, which holds the write lock; the
+// statements stay prepared in `sentencas` (those of `db`).
+Draw drawOn(sqlite3* db, Sentencas& sentencas, const std::string& identity, const std::string& name) {
+    std::int64_t last = 0, increment = 0;
+    {
+        auto uso = sentencas.usa(db, "SELECT LAST_VALUE, INCREMENT_BY FROM COB_SEQUENCE WHERE NAME = ?1");
+        if (!uso) return drawFailure(db, sqlite3_errcode(db));
+        sqlite3_bind_text(uso.get(), 1, name.c_str(), static_cast<int>(name.size()), SQLITE_STATIC);
+        const int rc = sqlite3_step(uso.get());
+        if (rc != SQLITE_ROW)
+            return rc == SQLITE_DONE ? drawFailure(db, SQLITE_ERROR, "ORA-02289: sequence does not exist")
+                                     : drawFailure(db, rc);
+        last = sqlite3_column_int64(uso.get(), 0);
+        increment = sqlite3_column_int64(uso.get(), 1);
     }
-    std::int64_t last = sqlite3_column_int64(st, 0);
-    std::int64_t increment = sqlite3_column_int64(st, 1);
-    sqlite3_finalize(st);
     if (increment == 0) increment = 1;
 
     const auto key = std::make_pair(identity, name);
@@ -261,21 +263,17 @@ Draw drawOn(sqlite3* db, const std::string& identity, const std::string& name) {
         if (it != highWater().end() && (increment > 0 ? it->second > last : it->second < last)) last = it->second;
     }
     const std::int64_t next = last + increment;
-    rc = sqlite3_prepare_v2(db, "UPDATE COB_SEQUENCE SET LAST_VALUE = ?1 WHERE NAME = ?2", -1, &st, nullptr);
-    if (rc != SQLITE_OK) return drawFailure(db, rc);
-    sqlite3_bind_int64(st, 1, next);
-    sqlite3_bind_text(st, 2, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE) {
-        Draw d = drawFailure(db, rc);
-        sqlite3_finalize(st);
-        return d;
+    {
+        auto uso = sentencas.usa(db, "UPDATE COB_SEQUENCE SET LAST_VALUE = ?1 WHERE NAME = ?2");
+        if (!uso) return drawFailure(db, sqlite3_errcode(db));
+        sqlite3_bind_int64(uso.get(), 1, next);
+        sqlite3_bind_text(uso.get(), 2, name.c_str(), static_cast<int>(name.size()), SQLITE_STATIC);
+        const int rc = sqlite3_step(uso.get());
+        if (rc != SQLITE_DONE) return drawFailure(db, rc);
     }
-    sqlite3_finalize(st);
     {
         std::lock_guard<std::mutex> lock(highWaterMutex());
-        auto& high = highWater()[key];
-        high = next;
+        highWater()[key] = next;
     }
     Draw d;
     d.value = next;
@@ -309,7 +307,7 @@ Draw drawAlone(Session& s, sqlite3* db, const char* file, const std::string& ide
     if (!side) return failure;
     int rc = sqlite3_exec(side, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return drawFailure(side, rc);
-    Draw d = drawOn(side, identity, name);
+    Draw d = drawOn(side, s.sentencasSequencia, identity, name);
     if (d.code == SQLITE_OK) {
         rc = sqlite3_exec(side, "COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) d = drawFailure(side, rc);
@@ -327,7 +325,7 @@ void nextval(sqlite3_context* ctx, int, sqlite3_value** argv) {
     Draw d;
     if (holdsLock || !file || !*file) {
         // Holding the lock (or a private in-memory database): nobody else can draw now.
-        d = drawOn(db, databaseIdentity(ctx), name);
+        d = drawOn(db, s.sentencas, databaseIdentity(ctx), name);
         if (d.code == SQLITE_OK && !sqlite3_get_autocommit(db)) s.drawnInTransaction[name] = d.value;
     } else {
         d = drawAlone(s, db, file, databaseIdentity(ctx), name);

@@ -14,6 +14,7 @@
 #include "core/win1252.h"
 #include "db/connection.h"
 #include "retorno/lookups.h"
+#include "retorno/perfil_banco.h"
 
 namespace cob::plugboleto {
 
@@ -469,9 +470,9 @@ double LocalizaTituloPorNossoNumero(db::Connection& c, Ui& ui, const std::string
             q.param("BANCO").setFloat(codigoBanco);
         });
     if (chave == 0) {
-        // Bank 748 has no printed-number rule of its own here: the stored number.
         const int banco = static_cast<int>(codigoBanco);
-        chave = primeira(retorno::sql::TituloPorNossoNumeroImpresso(banco == 748 ? 0 : banco), [&](db::Query& q) {
+        const bool guardado = retorno::PerfilDoBanco(banco).plugBoletoNumeroGuardado;
+        chave = primeira(retorno::sql::TituloPorNossoNumeroImpresso(guardado ? 0 : banco), [&](db::Query& q) {
             q.param("CODIGO_BANCO").setFloat(codigoBanco);
             q.param("NOSSO_NUMERO").setText(nossoNumero);
         });

@@ -27,7 +27,7 @@ public:
     Ui& ui;  // for the messages a layout shows itself (MostraMensagem, kind 1)
     TQuery& linhas;  // the rows of the remittance (qryRemessaCNAB400 for most layouts)
     Linha linha;     // reader of the current row of `linhas`
-    std::unordered_map<std::string, std::string> valores;  // computed by the layout
+    ValoresCalculados valores;  // computed by the layout
     long contador = 0;  // for layouts that count their records
 
     int indiceLayout() const { return tela.rgLayout.ItemIndex; }

@@ -13,7 +13,7 @@
 namespace cob::remessa {
 
 const std::string& Contexto::valor(std::string_view nome) const {
-    auto it = valores.find(std::string(nome));
+    auto it = valores.find(nome);
     if (it == valores.end()) throw std::logic_error("valor de remessa não calculado: " + std::string(nome));
     return it->second;
 }
@@ -142,8 +142,9 @@ void aplicaUtf8(std::string& s, std::string& outro, const std::vector<Passo>& pa
 
 // Kept out of line: the ASCII path must not pay for this one's buffers.
 [[gnu::noinline]] void aplicaUtf8Em(std::string& saida, std::string_view texto, const std::vector<Passo>& passos) {
-    std::string buffer(texto), outro;
-    outro.reserve(buffer.size() + 16);
+    // Two buffers per thread, not two strings per field.
+    thread_local std::string buffer, outro;
+    buffer.assign(texto);
     aplicaUtf8(buffer, outro, passos);
     saida += buffer;
 }

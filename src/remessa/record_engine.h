@@ -17,9 +17,17 @@ namespace cob::remessa {
 
 // Values a generator computes once or per record (the company identification,
 // the bank number field just written...) and the record's sequence number.
+// The values a layout computes for a record, looked up by name without
+// building a string for the name.
+struct HashNomeValor {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using ValoresCalculados = std::unordered_map<std::string, std::string, HashNomeValor, std::equal_to<>>;
+
 struct Contexto {
     const Linha& linha;
-    const std::unordered_map<std::string, std::string>& valores;
+    const ValoresCalculados& valores;
     long sequencia = 0;
 
     // A computed value; an unknown name is a fault of the layout's code.

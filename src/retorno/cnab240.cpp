@@ -1,5 +1,5 @@
 // CNAB 240 return: the generic reading for whatever bank the return belongs
-// to (with Itaú's own positions), and Sicoob's, which reads the same segments
+// to (with the positions of the bank's profile), and Sicoob's, which reads the same segments
 // with choice 0 and a CNAB 400 file of its own with choice 1. Every title comes
 // as a segment T (identification, occurrence), which starts its row, and a
 // segment U (dates, amounts), which completes it.
@@ -9,6 +9,7 @@
 #include "core/utf8.h"
 #include "retorno/conversoes.h"
 #include "retorno/layout_retorno.h"
+#include "retorno/perfil_banco.h"
 
 namespace cob::retorno {
 
@@ -16,7 +17,6 @@ namespace {
 
 using D = DetalheRetorno;
 
-constexpr double kItau = 341;
 constexpr double kSicoob = 756;
 
 bool registroTipo(std::string_view registro, const char* tipo) { return CampoBruto(registro, 8, 1) == tipo; }
@@ -101,17 +101,11 @@ LayoutRetorno generico() {
     LayoutRetorno l = base240("cnab240");
     l.bancoDoRetorno = true;
     l.especializa = [](LayoutRetorno& l, double banco, int escolha) {
-        const bool itau = banco == kItau;
+        const Cnab240Banco& b = PerfilDoBanco(banco).cnab240;
         l.fimMensagemArquivo = "o Banco " + formatNumber(banco) + ".";
-        PosicoesT t{24, 12, 38, 20};
-        if (itau) t.contaInicio = 31, t.contaTamanho = 5;
-        if (escolha == 1)
-            t.nossoInicio = 47, t.nossoTamanho = 11;
-        else if (itau)
-            t.nossoInicio = 41, t.nossoTamanho = 9;
-        // Only Itaú's segment T settles; for the other banks the segment U does.
-        l.registros = segmentos(t, itau ? std::vector<int>{6, 8, 9, 10, 17, 25, 32} : std::vector<int>{},
-                                {6, 9, 17, 25});
+        PosicoesT t{b.contaPosicao, b.contaTamanho, b.nossoNumeroPosicao, b.nossoNumeroTamanho};
+        if (escolha == 1) t.nossoInicio = 47, t.nossoTamanho = 11;
+        l.registros = segmentos(t, b.liquidacaoSegmentoT, {6, 9, 17, 25});
     };
     return l;
 }

@@ -40,4 +40,15 @@ public:
 // routine does not read returns (with the warning for "CNAB240 Febraban").
 void ImportaRetorno(const LayoutRetorno& layout, ContextoImportacao& ctx);
 
+// The frame's reading alone, with no database: the layout (as the return's
+// bank and the choice make it) reads the file's records through its record
+// types, fields and destinations. Each title record stores a row with what the
+// file says (the facts every record writes, SEU_NUMERO and NOSSO_NUMERO as
+// read); a further record completes its title's row. Nothing that needs a
+// lookup is written, and the layout's preparation of the file does not run. A
+// line whose own data raises an error is dropped, as in an import. False when
+// the layout does not read the file with this choice.
+bool LeRegistrosRetorno(const LayoutRetorno& layout, double bancoRetorno, int escolha, const std::string& arquivo,
+                        DestinoRetorno& destino, int anoReferencia = 0);
+
 }  // namespace cob::retorno

@@ -10,6 +10,7 @@
 #include "core/utf8.h"
 #include "data/session_helpers.h"
 #include "db/connection.h"
+#include "retorno/perfil_banco.h"
 
 namespace cob::retorno {
 
@@ -136,53 +137,12 @@ const char* const LocalizaTitulo =
 
 namespace {
 
-const char* const kBradescoRemessa =
-    "ZELTA_FIN.PKG_REMESSA.NUMERO_TITULO_BRADESCO(NVL(TRIM(CA.CARTEIRA_REMESSA),CA.CARTEIRA_IMPRESSAO), "
-    "T.NUMERO_TITULO_BANCO)";
-const char* const kNumeroGuardado = "DECODE(NVL(T.NUMERO_TITULO_BANCO,'.'),'.','0',T.NUMERO_TITULO_BANCO)";
-
-// The nosso número as the bank prints it, when the company prints the boleto.
-const std::map<int, std::string>& textoImpressoPorBanco() {
-    static const std::map<int, std::string> t = [] {
-        std::map<int, std::string> m;
-        m[1] = "ZELTA_FIN.PKG_REMESSA.NUMERO_TITULO_BRASIL(NVL(T.NUMERO_TITULO_BANCO,'0'),"
-               "LENGTH(TRIM(TO_CHAR(CC.CODIGO_EMPRESA_BANCO))))";
-        m[104] = "ZELTA_FIN.PKG_REMESSA.NUMERO_TITULO_BANCO_CEF(NVL(TRIM(CA.CARTEIRA_REMESSA),CA.CARTEIRA_IMPRESSAO),"
-                 "NVL(T.NUMERO_TITULO_BANCO,'0'),CC.UTILIZA_COBREBEMX)";
-        m[237] = m[633] = m[229] = kBradescoRemessa;
-        m[653] = std::string("NVL(LPAD(") + kBradescoRemessa + ",12,' '),' ')";
-        m[246] = "DECODE(T.CODIGO_BANCO,237,ZELTA_FIN.PKG_REMESSA.NUMERO_TITULO_BRADESCO(CA.CARTEIRA_IMPRESSAO, "
-                 "T.NUMERO_TITULO_BANCO),NULL)";
-        m[348] = "ZELTA_FIN.PKG_REMESSA.NUMERO_TITULO_BRADESCO(CA.CARTEIRA_IMPRESSAO, T.NUMERO_TITULO_BANCO)";
-        m[224] = std::string("DECODE(T.CODIGO_BANCO,237,") + kBradescoRemessa + "," + kNumeroGuardado + ")";
-        m[399] = "ZELTA_FIN.PKG_REMESSA.NUMERO_TITULO_HSBC(T.NUMERO_TITULO_BANCO)";
-        m[320] = "'0'||ZELTA_FIN.PKG_REMESSA.NUMERO_TITULO_BICBANCO(AG.CODIGO_AGENCIA, T.NUMERO_TITULO_BANCO)";
-        m[707] = "ZELTA_FIN.PKG_REMESSA.NUMERO_TITULO_BRADESCO(CA.VARIACAO, T.NUMERO_TITULO_BANCO)";
-        m[409] = "ZELTA_FIN.PKG_REMESSA.NUMERO_TITULO_UNIBANCO(NVL(T.NUMERO_TITULO_BANCO,'0'))";
-        m[422] = "ZELTA_FIN.PKG_REMESSA.NUMERO_TITULO_SAFRA(NVL(T.NUMERO_TITULO_BANCO,'0'))";
-        m[453] = "ZELTA_FIN.PKG_REMESSA.NUMERO_TITULO_RURAL(CC.IDENTIFICACAO_EMPRESA_COBRANCA, "
-                 "NVL(SUBSTR(T.NUMERO_TITULO_BANCO, LENGTH(T.NUMERO_TITULO_BANCO) - 6, 7),'0'))";
-        m[745] = "ZELTA_FIN.PKG_REMESSA.NUMERO_TITULO_CITIBANK(NVL(T.NUMERO_TITULO_BANCO,'0'))";
-        m[353] = m[33] = m[4] = "ZELTA_FIN.PKG_REMESSA.NUMERO_TITULO_SANTANDER(NVL(T.NUMERO_TITULO_BANCO,'0'))";
-        m[637] = "ZELTA_FIN.PKG_REMESSA.NUMERO_TITULO_HSBC(NVL(T.NUMERO_TITULO_BANCO,'0'))";
-        m[748] = "ZELTA_FIN.PKG_REMESSA.NUMERO_TITULO_SICREDI(AG.CODIGO_AGENCIA,CC.POSTO_AGENCIA,"
-                 "NVL(CC.CODIGO_CEDENTE, CC.NUMERO_CONTA),T.NUMERO_TITULO_BANCO)";
-        return m;
-    }();
-    return t;
-}
-
-}  // namespace
-
-namespace {
-
 std::string subconsultaImpresso(int codigoBanco) {
-    const auto& t = textoImpressoPorBanco();
-    const auto it = t.find(codigoBanco);
-    const std::string impresso = it != t.end() ? it->second : kNumeroGuardado;
+    const std::string& doBanco = PerfilDoBanco(codigoBanco).nossoNumeroImpresso;
+    const std::string impresso = doBanco.empty() ? std::string(NossoNumeroGuardado) : doBanco;
     return "(SELECT T.SEQUENCIAL_TITULO_RECEBER, "
            "TRIM(DECODE(CA.IMPRIME_BOLETO, 0, " +
-           std::string(kNumeroGuardado) + ", 1, " + impresso +
+           std::string(NossoNumeroGuardado) + ", 1, " + impresso +
            ", NULL)) NOSSO_NUMERO "
            "FROM ZELTA_FIN.TITULO_RECEBER T, ZELTA_FIN.CONTA_CORRENTE CC, ZELTA_FIN.AGENCIA AG, "
            "ZELTA_FIN.ESPECIE_COBRANCA E, ZELTA_FIN.CARTEIRA CA "
@@ -483,7 +443,7 @@ void ServicosRetorno::LocalizaChaveConta(double codigoBanco, double numeroConta,
                        q.param("BANCO").setFloat(codigoBanco);
                        q.param("NUMEROCONTA").setText(numero);
                    }));
-    if (chaveConta == 0 && codigoBanco == 748)
+    if (chaveConta == 0 && PerfilDoBanco(codigoBanco).contaPorCodigoCedente)
         toma(conta(7, banco + "|" + numero, qContaCedente_, contaAtivaDoBanco("C.CODIGO_CEDENTE = :NUMEROCONTA"),
                    [&](db::Query& q) {
                        q.param("BANCO").setFloat(codigoBanco);

@@ -91,9 +91,22 @@ TF_ArquivoRetornoDetalhe::TF_ArquivoRetornoDetalhe(db::Connection& connection, U
         r.setValue("TOTAL_REGISTROS", c.total);
         r.setValue("PROCESSADO", c.processado);
     };
+    // The last line deleted takes the return's logs with it.
+    auto& linhas = retorno_->cdsRetorno();
+    linhas.afterDelete = [this, aplica = linhas.afterDelete](db::ClientDataSet& d) {
+        if (aplica) aplica(d);
+        if (d.RecordCount() == 0) {
+            ExcluiLogsSemLinhas();
+            log_->reabrirErros();
+        }
+    };
+    // "&Corrige" follows the current line.
+    inscricaoLinhas_ = retorno_->cdsRetorno().subscribe([this](const db::Change& m) {
+        if (m.kind == db::ChangeKind::CurrentChanged || m.kind == db::ChangeKind::Reset) atualizaCorrige();
+    });
 }
 
-TF_ArquivoRetornoDetalhe::~TF_ArquivoRetornoDetalhe() = default;
+TF_ArquivoRetornoDetalhe::~TF_ArquivoRetornoDetalhe() { retorno_->cdsRetorno().unsubscribe(inscricaoLinhas_); }
 
 db::ClientDataSet& TF_ArquivoRetornoDetalhe::cdsRetorno() { return retorno_->cdsRetorno(); }
 
@@ -147,6 +160,7 @@ void TF_ArquivoRetornoDetalhe::abreBanco() {
     bancoRetornoCobrancaEletronica_ = q.eof() ? std::string() : q.field("RETORNO_COBRANCA_ELETRONICA").toString();
     bancoRetornoCobrancaConta_ = q.eof() ? 0 : q.field("RETORNO_COBRANCA_CONTA").toInt();
     bancoUtilizaCobreBemX_ = q.eof() ? 0 : q.field("UTILIZA_COBREBEMX").toInt();
+    bancoPossuiCnab240_ = q.eof() ? 0 : q.field("POSSUI_CNAB240").toInt();
 }
 
 void TF_ArquivoRetornoDetalhe::reabreRetorno() {
@@ -156,12 +170,20 @@ void TF_ArquivoRetornoDetalhe::reabreRetorno() {
 void TF_ArquivoRetornoDetalhe::FormShow() {
     auto& reg = registro_.Main_CDS();
     codigo_banco = reg.asFloat("CODIGO_BANCO");
+    retornoMostrado_ = reg.asFloat("SEQUENCIAL_RETORNO");
     const Variant contaInicial = reg.value("SEQUENCIAL_CONTA_CORRENTE");
     processou = 0;
     utiliza_cobrebemx = 0;
     ArquivoImportado.clear();
     especieCobranca.clear();
     abreBanco();
+    if (bancoUtilizaCobreBemX_ != 0 || bancoRetornoCobrancaConta_ != 0) {
+        especieVisivel = bancoUtilizaCobreBemX_ == 1;
+        cabecalhoInferiorVisivel = true;
+    } else {
+        especieVisivel = false;
+        cabecalhoInferiorVisivel = bancoPossuiCnab240_ != 0;
+    }
     reabreRetorno();
     auto& linhas = cdsRetorno();
     editaSeNecessario(reg);
@@ -183,21 +205,23 @@ void TF_ArquivoRetornoDetalhe::FormShow() {
         q.open();
         if (!q.eof() && !q.field(0).isNull()) registro_.DiretorioRetorno = q.field(0).toString();
     }
-    const bool processado = reg.asFloat("PROCESSADO") > 0;
-    const bool excluido = reg.asFloat("EXCLUIDO") > 0;
-    const bool aberto = !processado && !excluido;
+    const bool aberto = retornoAberto();
     const bool plugProcessado = reg.asString("SITUACAO_PLUGBOLETO") == "Processado";
     const bool temLinhas = quantidadeLinhas() > 0;
+    somenteLeitura = !aberto;
+    gradeEditavel = aberto;
     B_ImportarArquivo.Enabled = aberto && !plugProcessado;
     B_Grava.Enabled = aberto;
     B_ProcessarRetorno.Enabled = aberto && temLinhas && !plugProcessado;
     B_Excluir.Enabled = aberto && temLinhas;
-    B_Detalhes.Enabled = temLinhas;
-    B_Corrige.Enabled = false;
+    B_Detalhes.Enabled = aberto ? temLinhas : temLinhaAtual();
+    atualizaCorrige();
     DBEContaCorrente.Enabled = aberto && !temLinhas;
     if (!aberto && !temLinhas)
         ExibeMensagem("Esse Retorno não possui Histórico de Importação de Arquivo! ", retorno::TtipoMensagem::informacao);
 
+    painelPlugBoletoFrente = false;
+    botoesSelecaoVisiveis = true;
     if (reg.isNull("NUMERO_CONTA")) {
         DBEContaCorrente.Enabled = aberto;
     } else {
@@ -234,7 +258,10 @@ std::string TF_ArquivoRetornoDetalhe::AtualizaPainelTipoRemessa(double sequencia
     q.setSql("SELECT TIPO_REMESSA FROM ZELTA_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL");
     q.param("SEQUENCIAL").setFloat(sequencialConta);
     q.open();
-    return q.eof() ? std::string() : q.field(0).toString();
+    std::string tipo = q.eof() ? std::string() : q.field(0).toString();
+    painelPlugBoletoFrente = tipo == "PM" || tipo == "PA";
+    botoesSelecaoVisiveis = !painelPlugBoletoFrente;
+    return tipo;
 }
 
 void TF_ArquivoRetornoDetalhe::DBEContaCorrenteExit() {
@@ -257,6 +284,7 @@ void TF_ArquivoRetornoDetalhe::DBEContaCorrenteExit() {
             editaSeNecessario(reg);
             reg.setValue("NUMERO_CONTA", Variant::null());
             nomeContaCorrente.clear();
+            painelPlugBoletoFrente = false;
             ui_.messageBox("Existem várias contas correntes com o número informado.\rInforme a conta corrente "
                            "desejada clicando no botão de Pesquisa!",
                            styleOf(MsgKind::alerta).caption, MsgIcon::Warning, BtnOk);
@@ -276,6 +304,7 @@ void TF_ArquivoRetornoDetalhe::DBEContaCorrenteExit() {
         reg.setValue("SEQUENCIAL_CONTA_CORRENTE", Variant::null());
         nomeContaCorrente.clear();
         utiliza_cobrebemx = 0;
+        painelPlugBoletoFrente = false;
     }
     if (!reg.isNull("NUMERO_CONTA")) AtualizaPainelTipoRemessa(FSequencialContaCorrente);
 }
@@ -315,6 +344,7 @@ void TF_ArquivoRetornoDetalhe::recalculaBotoes() {
     B_Excluir.Enabled = temLinhas && naoProcessado;
     B_Detalhes.Enabled = temLinhas;
     DBEContaCorrente.Enabled = !temLinhas;
+    atualizaCorrige();
 }
 
 void TF_ArquivoRetornoDetalhe::atualizaBotoesAposImportacao() { recalculaBotoes(); }
@@ -361,6 +391,16 @@ bool TF_ArquivoRetornoDetalhe::importaComRotina() {
         ExibeMensagem("Não foi possível Importar os títulos do arquivo retorno!", retorno::TtipoMensagem::erro);
         return false;
     }
+}
+
+void TF_ArquivoRetornoDetalhe::gravaNomeArquivo() {
+    // The register lists the return under the file it holds from the import
+    // on, not only once a processing run has started.
+    auto& reg = registro_.Main_CDS();
+    if (ArquivoImportado.empty() || !reg.Active() || reg.IsEmpty()) return;
+    editaSeNecessario(reg);
+    reg.setValue("NOME_ARQUIVO", ArquivoImportado);
+    postaRegistroSeEditando();
 }
 
 void TF_ArquivoRetornoDetalhe::mensagemImportacaoConcluida() {
@@ -522,7 +562,10 @@ void TF_ArquivoRetornoDetalhe::B_ImportarArquivoClick() {
                     }
                     return importaComRotina();
                 });
-                if (importacao.concluida()) mensagemImportacaoConcluida();
+                if (importacao.concluida()) {
+                    gravaNomeArquivo();
+                    mensagemImportacaoConcluida();
+                }
             }
         }
     } catch (...) {

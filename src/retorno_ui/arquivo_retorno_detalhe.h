@@ -8,9 +8,11 @@
 // The same object is the working context of every return importer: the
 // library's importer exports receive the address of a variable that holds a
 // pointer to it (see include/cobranca_retorno.h).
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +48,24 @@ struct EstadoControle {
 struct TRadioGroup {
     int ItemIndex = -1;
     bool Enabled = false;
+};
+
+// Text colour of a line of the grid; a selected line in black is drawn in
+// white on the selection's dark blue instead.
+enum class CorTextoLinha { Preto, Vermelho, Cinza, Branco };
+struct CorLinhaRetorno {
+    CorTextoLinha texto = CorTextoLinha::Preto;
+    bool fundoSelecao = false;  // background 6956042 (red 10, green 36, blue 106)
+};
+
+// The selection buttons: "Selecionar Todos", "Desmarcar Todos", "Inverter Seleção".
+enum class SelecaoLinhas { Todos, Nenhum, Inverte };
+
+// What the footer of the line grid adds up.
+struct TotaisLinhas {
+    int linhas = 0;
+    int ignoradas = 0;
+    double valorPago = 0;
 };
 
 class TF_ArquivoRetornoDetalhe : public retorno::ContextoImportacao {
@@ -86,6 +106,17 @@ public:
     EstadoControle B_Grava;
     EstadoControle DBEContaCorrente;  // the account field and its lookup
     bool progressoVisivel = false;     // the import progress bar
+    // Fixed when the screen is shown: a processed or ignored return is shown
+    // read-only (every control but Sair, "Exportar" and "&Detalhes").
+    bool somenteLeitura = false;
+    bool gradeEditavel = false;
+    // The header's species row, and its bottom part that holds only that row.
+    bool especieVisivel = false;
+    bool cabecalhoInferiorVisivel = true;
+    // "PM"/"PA" accounts: the PlugBoleto panel in front of the line grid, and
+    // the selection buttons, "Exportar" and the side buttons hidden.
+    bool painelPlugBoletoFrente = false;
+    bool botoesSelecaoVisiveis = true;
 
     // --- datasets ------------------------------------------------------------
     // The return record (ZELTA_FIN.ARQUIVO_RETORNO lines of the return).
@@ -146,6 +177,47 @@ public:
     // Recomputes the enabling of the buttons after an import.
     void atualizaBotoesAposImportacao();
 
+    // --- the line grid's actions (arquivo_retorno_detalhe_linhas.cpp) ---------
+    // The return is open: neither processed nor ignored (the register row now).
+    bool retornoAberto();
+    // Algorithms 8, for a row of cdsRetorno (index among all rows).
+    CorLinhaRetorno corLinha(std::size_t linha, bool selecionada);
+    TotaisLinhas totais();
+    void SelecionaLinhas(SelecaoLinhas modo);
+    // The grid's editable cells of the current line ("Excluir", "Chave Título",
+    // "Nº C/C", the portfolios, "Motivo Protesto", the factoring identifier).
+    bool podeEditarColuna(const std::string& campo);
+    // A cell of the current line changed in the grid: "Chave Título" re-links,
+    // the others are written and saved at once.
+    void EditaLinha(const std::string& campo, const Variant& valor);
+    // "&Excluir": the marked lines are ignored (never deleted).
+    void B_ExcluirClick();
+    // Gives the focus to the line grid (the view installs it).
+    std::function<void()> focaGrade;
+    // Re-linking the current line to a title ("Chave Título" button or F3).
+    bool podeReligarTitulo();
+    std::string sqlPesquisaTitulo();
+    // The global search over that statement: the chosen key, nothing when the
+    // user gave up (the view installs the dialog).
+    std::function<std::optional<Variant>(const std::string& sql)> pesquisaTitulo;
+    void B_ChaveTituloClick();
+    // Links the current line to `titulo` (chosen or typed): a key that names
+    // no title of the return's bank is refused and the line keeps its own.
+    void ReligaTitulo(const Variant& titulo);
+    bool GravaLogAuditoria(const std::string& form, const std::string& action, const std::string& observacao);
+    // "&Corrige" (Itaú): re-evaluated on every move in cdsRetorno.
+    bool regraCorrige();
+    void atualizaCorrige();
+    void B_CorrigeClick();
+    // The title of the current line ("&Detalhes"); 0 without one.
+    double chaveTituloAtual();
+    bool temLinhaAtual();
+    // Closing the screen: a return left without lines loses its logs.
+    void FormClose();
+    void ExcluiLogsSemLinhas();
+    // Called after each action that changes what the view shows.
+    std::function<void()> aoMudarEstado;
+
     // The library's own exports, looked up by importer name.
     ExportResolver resolverExport;
     // "&Processar Retorno": clicked when the user answers Yes to "Deseja
@@ -187,10 +259,13 @@ private:
     // when the importer cannot be called (its message shown).
     bool importaComRotina();
     void mensagemImportacaoConcluida();
+    void gravaNomeArquivo();
     void postaRegistroSeEditando();
     void reabreRetorno();
     void abreBanco();
     void recalculaBotoes();
+    void recalculaBotoesAposExcluir();
+    void notificaMudanca();
     // The importer for the return's bank or account: its export's address.
     void* localizaImportador();
     // The PlugBoleto panel's part of showing the screen.
@@ -200,6 +275,9 @@ private:
     std::string bancoRetornoCobrancaEletronica_;
     int bancoRetornoCobrancaConta_ = 0;
     int bancoUtilizaCobreBemX_ = 0;
+    int bancoPossuiCnab240_ = 0;
+    int inscricaoLinhas_ = 0;
+    double retornoMostrado_ = 0;  // SEQUENCIAL_RETORNO when the screen was shown
 
     db::Connection& connection_;
     Ui& ui_;

@@ -7,6 +7,7 @@
 #include "core/utf8.h"
 #include "db/client_dataset.h"
 #include "db/connection.h"
+#include "retorno/perfil_banco.h"
 #include "retorno/registro_retorno.h"
 #include "retorno_ui/arquivo_retorno.h"
 #include "retorno_ui/arquivo_retorno_detalhe.h"
@@ -28,7 +29,7 @@ std::string texto(const Variant& v) { return v.isNullOrEmpty() ? std::string() :
 
 // The layout text the component expects for the layout index and the bank.
 std::string layoutCobreBemX(int indice, int banco) {
-    if (indice == 0) return banco == 104 ? "SIGCB240" : "FEBRABAN240";
+    if (indice == 0) return retorno::PerfilDoBanco(banco).layoutCobreBemX240;
     if (indice == 1) return "CNAB400";
     return {};
 }
@@ -106,7 +107,7 @@ void TF_ArquivoRetornoDetalhe::CarregaOcorrenciasCobreBemX(cobrebemx::TContaCorr
     ui_.progressSetPosition(0);
     ui_.progressSetMax(total);
     const double banco = codigoBancoRetorno();
-    const bool caixa = static_cast<int>(banco) == 104;
+    const bool soTitulo = retorno::PerfilDoBanco(static_cast<int>(banco)).cobreBemXControleSoTitulo;
     const double contaDoCabecalho =
         FSequencialContaCorrente != 0 ? FSequencialContaCorrente
                                       : registro_.Main_CDS().asFloat("SEQUENCIAL_CONTA_CORRENTE");
@@ -122,9 +123,9 @@ void TF_ArquivoRetornoDetalhe::CarregaOcorrenciasCobreBemX(cobrebemx::TContaCorr
             linha.define("SEU_NUMERO", controle);
 
             double chaveConta =
-                caixa ? contaDoCabecalho : TextoParaNumero(trim(midChars(controle, 1, 10)), 0);
+                soTitulo ? contaDoCabecalho : TextoParaNumero(trim(midChars(controle, 1, 10)), 0);
             const double numeroConta = TextoParaNumero(o.ContaCorrente(), 0);
-            double chaveTitulo = caixa ? TextoParaNumero(trim(midChars(controle, 1, 11)), 0)
+            double chaveTitulo = soTitulo ? TextoParaNumero(trim(midChars(controle, 1, 11)), 0)
                                        : TextoParaNumero(trim(midChars(controle, 11, 15)), 0);
 
             double chaveContaOriginal = 0, caucionada = 0;
@@ -137,7 +138,7 @@ void TF_ArquivoRetornoDetalhe::CarregaOcorrenciasCobreBemX(cobrebemx::TContaCorr
             linha.define("NOSSO_NUMERO", nossoNumero);
             double titulo = servicos_->LocalizaSequencialTitulo(banco, chaveTitulo, nossoNumero, 0);
             // The Caixa's numbers come with more digits than the host keeps.
-            if (caixa && titulo == 0) {
+            if (soTitulo && titulo == 0) {
                 const std::string digitos = ApenasDigitos(nossoNumero);
                 titulo = servicos_->LocalizaSequencialTitulo(banco, titulo, digitos.substr(0, 10), 0);
                 if (titulo == 0) titulo = servicos_->LocalizaSequencialTitulo(banco, titulo, digitos, 0);

@@ -15,6 +15,7 @@
 #include "retorno_ui/arquivo_retorno_detalhe.h"
 #include "retorno_ui/baixa_linha.h"
 #include "retorno/lookups.h"
+#include "retorno/perfil_banco.h"
 #include "retorno_ui/log_retorno.h"
 #include "retorno_ui/painel_plugboleto.h"
 
@@ -137,7 +138,7 @@ ResultadoProcessamento ProcessamentoRetorno::executa() {
 
     Ui& ui = *ctx_.ui;
     if (ctx_.processou) *ctx_.processou = 1;
-    if (ctx_.codigoBanco == 341 && ctx_.log) ctx_.log->reabrirErros();
+    if (retorno::PerfilDoBanco(ctx_.codigoBanco).reabreErrosAoProcessar && ctx_.log) ctx_.log->reabrirErros();
 
     if (ui.messageBox("Deseja realmente processar os títulos importados?", kCaptionConfirmar,
                       MsgIcon::Question, BtnYes | BtnNo) != AnsYes)

@@ -10,6 +10,15 @@ namespace cob::ui {
 
 namespace {
 
+// "R$ ,0.00;R$ - ,0.00": the money of the line grids; "0": a whole number.
+QString textoFormatado(const cob::Variant& v, const QString& formato) {
+    const double d = v.toDouble();
+    if (formato == "0") return QString::fromStdString(formatFixed(d, 0, false));
+    if (formato.startsWith("R$"))
+        return QString::fromStdString((d < 0 ? "R$ - " : "R$ ") + formatFixed(d < 0 ? -d : d, 2, true));
+    return QString::fromStdString(formatNumber(d));
+}
+
 QString textoDoValor(const cob::Variant& v) {
     if (v.isNullOrEmpty()) return {};
     if (v.isDateTime()) {
@@ -73,13 +82,24 @@ const cob::Variant* ModeloDataSet::valor(int linha, int coluna) const {
 
 QString ModeloDataSet::texto(int linha, int coluna) const {
     const cob::Variant* v = valor(linha, coluna);
-    return v ? textoDoValor(*v) : QString();
+    if (!v) return {};
+    const auto& c = colunas_[static_cast<std::size_t>(coluna)];
+    if (c.caixa) return v->isNullOrEmpty() || v->toDouble() == 0 ? "0" : "1";
+    if (!c.formato.isEmpty() && v->isNumeric()) return textoFormatado(*v, c.formato);
+    return textoDoValor(*v);
 }
 
 QVariant ModeloDataSet::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
+    const bool caixa = colunas_[static_cast<std::size_t>(index.column())].caixa;
     switch (role) {
-        case Qt::DisplayRole: return texto(index.row(), index.column());
+        case Qt::DisplayRole:
+            if (caixa) return {};
+            return texto(index.row(), index.column());
+        case Qt::EditRole: return texto(index.row(), index.column());
+        case Qt::CheckStateRole:
+            if (!caixa) return {};
+            return texto(index.row(), index.column()) == "1" ? Qt::Checked : Qt::Unchecked;
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(colunas_[static_cast<std::size_t>(index.column())].alinhamento);
         case Qt::ForegroundRole:
@@ -89,6 +109,7 @@ QVariant ModeloDataSet::data(const QModelIndex& index, int role) const {
         case Qt::BackgroundRole:
             if (cores)
                 if (auto c = cores(index.row()).fundo) return *c;
+            if (const auto& f = colunas_[static_cast<std::size_t>(index.column())].fundo) return *f;
             return {};
         default: return {};
     }
@@ -98,6 +119,29 @@ QVariant ModeloDataSet::headerData(int section, Qt::Orientation orientation, int
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
     if (role == Qt::DisplayRole) return colunas_[static_cast<std::size_t>(section)].titulo;
     return {};
+}
+
+Qt::ItemFlags ModeloDataSet::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (!index.isValid() || !editavel || !editavel(index.row(), index.column())) return f;
+    return colunas_[static_cast<std::size_t>(index.column())].caixa ? f | Qt::ItemIsUserCheckable : f | Qt::ItemIsEditable;
+}
+
+bool ModeloDataSet::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || !aoEditar || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable))) return false;
+    const bool caixa = colunas_[static_cast<std::size_t>(index.column())].caixa;
+    if (caixa && role == Qt::CheckStateRole) {
+        const bool marcado = value.toInt() == Qt::Checked;
+        aoEditar(index.row(), index.column(), cob::Variant(std::int32_t(marcado ? 1 : 0)));
+        return true;
+    }
+    if (!caixa && role == Qt::EditRole) {
+        const QString texto = value.toString();
+        aoEditar(index.row(), index.column(),
+                 texto.trimmed().isEmpty() ? cob::Variant::null() : cob::Variant(texto.toStdString()));
+        return true;
+    }
+    return false;
 }
 
 std::optional<std::size_t> ModeloDataSet::linhaDataSet(int linha) const {
@@ -148,7 +192,9 @@ void CabecalhoBandas::paintSection(QPainter* painter, const QRect& rect, int log
     }
     const int esquerda = sectionViewportPosition(primeiro);
     const int direita = sectionViewportPosition(ultimo) + sectionSize(ultimo);
-    const QRect faixa(esquerda, rect.top(), direita - esquerda, meio);
+    // A band wider than the grid keeps its caption where it can be read.
+    const QRect faixa =
+        QRect(esquerda, rect.top(), direita - esquerda, meio).intersected(QRect(0, rect.top(), viewport()->width(), meio));
     painter->save();
     painter->setClipRect(cima);
     painter->fillRect(cima, QColor(0xD4, 0xD0, 0xC8));
@@ -164,6 +210,8 @@ void CabecalhoBandas::paintSection(QPainter* painter, const QRect& rect, int log
 
 Grade::Grade(QWidget* parent) : QTableView(parent) {
     setHorizontalHeader(new CabecalhoBandas(this));
+    // A header of our own starts unclickable, unlike the view's: the dialogs sort on its clicks.
+    horizontalHeader()->setSectionsClickable(true);
     verticalHeader()->setVisible(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

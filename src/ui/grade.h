@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/client_dataset.h"
@@ -17,10 +18,19 @@
 namespace cob::ui {
 
 struct ColunaGrade {
+    ColunaGrade(std::string campo_, QString titulo_, int banda_ = -1,
+                Qt::Alignment alinhamento_ = Qt::AlignLeft | Qt::AlignVCenter)
+        : campo(std::move(campo_)), titulo(std::move(titulo_)), banda(banda_), alinhamento(alinhamento_) {}
     std::string campo;   // field of the dataset
     QString titulo;      // caption
     int banda = -1;      // index into the grid's bands, -1 without one
     Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
+    bool caixa = false;  // a check box: checked = 1, unchecked = 0
+    // Display format of numbers: "R$ ,0.00;R$ - ,0.00" (money), "0" (a whole
+    // number), or empty for the default.
+    QString formato;
+    // Background of the column's cells where the row has none of its own.
+    std::optional<QColor> fundo;
 };
 
 // Colours of one row, decided by the screen.
@@ -38,6 +48,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     db::ClientDataSet& dataSet() { return ds_; }
     const std::vector<ColunaGrade>& colunas() const { return colunas_; }
@@ -49,6 +61,10 @@ public:
     int linhaGrade(std::size_t linhaDs) const;
 
     std::function<CoresLinha(int linha)> cores;
+    // Cells the user may change (the screen decides; unset: none), and the
+    // new value of one, which the screen writes into its dataset.
+    std::function<bool(int linha, int coluna)> editavel;
+    std::function<void(int linha, int coluna, const cob::Variant& valor)> aoEditar;
     // Called after the dataset moved its cursor (and after a reset).
     std::function<void()> aoMudarCorrente;
 

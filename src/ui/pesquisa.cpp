@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/errors.h"
 #include "core/format_settings.h"
 #include "core/utf8.h"
 #include "ui/grade.h"
@@ -267,7 +268,10 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(db::Connection& conexao, Ui& ui, bool kv, Q
     grade->aoDuploClique = [this] { accept(); };
     grade->installEventFilter(this);
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
-        if (!kv_ || packetRecords_ != -1) executaProtegido(ui_, [this, coluna] { ordena(coluna); });
+        if (kv_ && packetRecords_ == -1) return;
+        // The paged grid sorts by several columns: Ctrl+click adds one to the sort.
+        const bool acrescenta = kv_ && (QApplication::keyboardModifiers() & Qt::ControlModifier);
+        executaProtegido(ui_, [this, coluna, acrescenta] { ordena(coluna, acrescenta); });
     });
     B_Localizar->setEnabled(false);
 }
@@ -330,6 +334,7 @@ bool TF_PesquisaGlobal::Open(const std::string& sql, int ResultField, Variant& r
                              EstiloPesquisa Style, int DefaultOperator, int DefaultField) {
     cds_->Close();
     temFiltroSql_ = false;
+    colunasOrdenadas_.clear();
     linhas_ = {"SELECT * FROM (", sql, ")", kMarcaWhere, kMarcaOrder};
     if (!trim(OrderField).empty()) linhas_.push_back("ORDER BY " + aspasDuplas(trim(OrderField)));
     abre();
@@ -350,6 +355,7 @@ bool TF_PesquisaGlobal::OpenKv(const std::string& sql, int ResultField, Variant&
     if (cds_->Active() && cds_->filtered()) cds_->clearFilter();
     cds_->Close();
     temFiltroSql_ = false;
+    colunasOrdenadas_.clear();
     packetRecords_ = PacketRecords;
     std::string semAliases = sql;
     captions_ = ExtraiCampos(semAliases);
@@ -442,14 +448,29 @@ void TF_PesquisaGlobal::filtraEmMemoria() {
     rodape->setText(QString::number(cds_->RecordCount()) + " registro(s)");
 }
 
-void TF_PesquisaGlobal::ordena(int coluna) {
+void TF_PesquisaGlobal::ordena(int coluna, bool acrescenta) {
     if (coluna < 0 || coluna >= static_cast<int>(cds_->fields().size())) return;
+    const std::string nome = cds_->fields()[static_cast<std::size_t>(coluna)].name;
+    if (!acrescenta) colunasOrdenadas_.clear();
+    if (std::find(colunasOrdenadas_.begin(), colunasOrdenadas_.end(), nome) == colunasOrdenadas_.end())
+        colunasOrdenadas_.push_back(nome);
     const auto order = std::find(linhas_.begin(), linhas_.end(), kMarcaOrder);
     if (order == linhas_.end()) return;
     linhas_.erase(order, linhas_.end());
     linhas_.push_back(kMarcaOrder);
-    const std::string nome = cds_->fields()[static_cast<std::size_t>(coluna)].name;
-    linhas_.push_back("ORDER BY " + aspasDuplas(nome) + (kv_ ? " ASC" : ""));
+    if (!kv_) {
+        linhas_.push_back("ORDER BY " + aspasDuplas(nome));
+    } else {
+        std::string ordem;
+        for (const auto& c : colunasOrdenadas_) ordem += (ordem.empty() ? "" : ", ") + aspasDuplas(c) + " ASC";
+        linhas_.push_back("ORDER BY " + ordem);
+    }
+    // The paged grid reopens with its controls held, so it does not redraw each fetched page.
+    grade->setUpdatesEnabled(false);
+    struct Solta {
+        Grade* g;
+        ~Solta() { g->setUpdatesEnabled(true); }
+    } solta{grade};
     abre();
 }
 
@@ -458,6 +479,19 @@ void TF_PesquisaGlobal::ordena(int coluna) {
 void TVelmoria::setSQL(const std::string& sql) {
     sql_ = sql;
     Params = ParametrosDoSql(sql);
+}
+
+void TVelmoria::setActive(bool ativo, Ui& ui) {
+    if (!ativo) return;
+    if (!Connection) throw UserError("A pesquisa não tem conexão");
+    const SqlComParametros s = SubstituiParametros(sql_, Params);
+    db::Query q(*Connection);
+    q.setSql(s.sql);
+    s.aplica(q);
+    q.open();
+    q.close();
+    // A plain message box, as a property editor shows it: no caption, no icon.
+    ui.messageBox("SQL Executado com Sucesso !", "", MsgIcon::None, BtnOk);
 }
 
 void TVelmoria::setParam(const std::string& nome, const Variant& valor, bool todos) {

@@ -119,7 +119,8 @@ private:
     void abre();
     void preparaCampos(const std::vector<std::string>& nomes, EstiloPesquisa estilo, int operador, int campo);
     void filtraEmMemoria();
-    void ordena(int coluna);
+    // `acrescenta`: the column joins the grid's sort (paged mode) instead of replacing it.
+    void ordena(int coluna, bool acrescenta);
     CaixaPesquisa caixa() const;
     int executaModal();
 
@@ -132,6 +133,7 @@ private:
     std::unique_ptr<db::ClientDataSet> cds_;
     std::string valorPesquisa_;
     bool temFiltroSql_ = false;
+    std::vector<std::string> colunasOrdenadas_;  // the paged grid's sort, in order
 };
 
 // TVelmoria: what the lookup button searches and where its answer goes.
@@ -158,6 +160,11 @@ struct TVelmoria {
     // Sets the value of the parameters named `nome` (all of them when `todos`,
     // else the first).
     void setParam(const std::string& nome, const Variant& valor, bool todos = true);
+
+    // Setting it runs the statement once with its parameters (a check of the
+    // statement while a screen is built) and it is false again at once.
+    bool Active() const { return false; }
+    void setActive(bool ativo, Ui& ui);
 
 private:
     std::string sql_;

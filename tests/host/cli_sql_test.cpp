@@ -135,6 +135,24 @@ TEST(CobrancaListas, GeneratorsAndImportersFromTheirRegistries) {
     EXPECT_TRUE(cnab240);
 }
 
+// A return file's records as its importer reads them, with no database.
+TEST(CobrancaRetornoLer, PrintsTheRecordsOfAFileAsJson) {
+    const std::string dados = std::string(COBRANCA_TEST_DATA) + "/retorno/";
+    CommandResult r = cobranca("retorno ler bradesco " + dados + "bradesco/CB151226.RET");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto saida = nlohmann::json::parse(r.out);
+    EXPECT_EQ(saida["layout"], "bradesco");
+    ASSERT_EQ(saida["registros"].size(), 6u);
+    EXPECT_EQ(saida["registros"][0]["LINHA"], 2);
+    EXPECT_EQ(saida["registros"][0]["NOSSO_NUMERO"], "00000001001");
+    EXPECT_EQ(saida["registros"][0]["VALOR_PAGO"], 1520);
+    EXPECT_FALSE(saida["registros"][0].contains("SEQUENCIAL_TITULO_RECEBER"));  // no lookup
+    for (const std::string& errado : {std::string("retorno ler nenhum x.RET"),
+                                      std::string("retorno ler bradesco /nao/existe.RET"),
+                                      "retorno ler bradesco " + dados + "bradesco/CB151226.RET --escolha 3"})
+        EXPECT_EQ(cobranca(errado).status, 1) << errado;
+}
+
 TEST(CobrancaTelas, WithoutADisplaySaysSoAndFails) {
     StandIn db(true);
     const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + std::string(COBRANCA_BINARY_DIR) +

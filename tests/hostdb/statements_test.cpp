@@ -1,23 +1,41 @@
-// Every statement the library sends to the host names tables and columns that
-// the stand-in has. A statement may still fail for another reason (a construct
-// the dialect translation does not take); that is the translation's own test
-// to catch, and is only reported here.
+// The statements the library sends to the host, recorded on its real roads
+// (remittances written with a database, a return imported and processed, the
+// register and detail screens' models), each translated and prepared on the
+// stand-in. The hand-written statements below are dialect cases: constructs
+// of the host's SQL worth keeping, and the seeds of the dialect fuzzer.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <cctype>
+#include <filesystem>
+#include <functional>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/errors.h"
+#include "core/headless_ui.h"
+#include "data/global_library.h"
+#include "data_module/stand_in.h"
+#include "db/client_dataset.h"
 #include "db/connection.h"
+#include "db/oracle_dialect.h"
+#include "db/sqlite_backend.h"
+#include "host/export_table.h"
 #include "hostdb/host_database.h"
+#include "remessa/entrada_remessa.h"
+#include "remessa/golden_com_banco.h"
+#include "retorno_ui/arquivo_retorno.h"
+#include "retorno_ui/arquivo_retorno_detalhe.h"
+#include "retorno_ui/processamento.h"
 #include "sqlite_fixture.h"
 
 namespace cob::hostdb::test {
 namespace {
 
-const std::vector<std::string> kLibraryStatements = {
+const std::vector<std::string> kDialectCases = {
     R"sql(select a.*, c.nome, decode(a.situacao, 'O', 'OK', 'R', 'Rejeitado', '') desc_situacao, c.LAYOUT_REMESSA, c.LAYOUT_RETORNO, t.data_baixa from zelta_fin.arquivo_retorno a, zelta_fin.conta_corrente c, zelta_fin.titulo_receber t where a.sequencial_retorno = :sequencial_retorno and a.sequencial_conta_corrente = c.sequencial_conta_corrente (+) and a.sequencial_titulo_receber = t.sequencial_titulo_receber (+))sql",
     R"sql(SELECT NVL(C.VALIDA_PREFIXO_EXT_RETORNO,0)VALIDA_PREFIXO_EXT_RETORNO FROM ZELTA_FIN.CONTA_CORRENTE C WHERE C.SEQUENCIAL_CONTA_CORRENTE = :SEQ_CONTA)sql",
     R"sql(SELECT SEQUENCIAL_TITULO_RECEBER FROM ZELTA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE)sql",
@@ -151,13 +169,13 @@ std::string firstWord(const std::string& sql) {
 
 using StatementsTest = HostDbTest;
 
-TEST_F(StatementsTest, EveryTableAndColumnTheLibraryNamesExists) {
+TEST_F(StatementsTest, DialectCasesNameOnlyTablesAndColumnsTheStandInHas) {
     install();
     db::Connection c;
     c.setParam("SERVER NAME", "sqlite:" + path_);
     c.open();
     int translationFailures = 0;
-    for (const std::string& sql : kLibraryStatements) {
+    for (const std::string& sql : kDialectCases) {
         db::Transaction t(c);  // rolled back: every statement sees the demo data
         try {
             db::Query q(c);
@@ -175,8 +193,165 @@ TEST_F(StatementsTest, EveryTableAndColumnTheLibraryNamesExists) {
             }
         }
     }
-    std::cerr << "[ info ] " << kLibraryStatements.size() << " statements, " << translationFailures
+    std::cerr << "[ info ] " << kDialectCases.size() << " statements, " << translationFailures
               << " not run for reasons outside the schema\n";
+}
+
+// --- the statements of the roads ---------------------------------------------------
+
+const std::filesystem::path kDados = COBRANCA_TEST_DATA;
+
+// Every statement text the roads send, once each, in the order first sent.
+class Gravador {
+public:
+    void grava(db::Connection& c) {
+        c.statementHook = [this](const std::string& sql) {
+            if (vistas_.insert(sql).second) enviadas.push_back(sql);
+        };
+    }
+    std::vector<std::string> enviadas;
+
+private:
+    std::set<std::string> vistas_;
+};
+
+// The remittances that read the database: every case of the layouts'
+// database folders (tests/data/remessa/<layout>/banco), each on a fresh
+// stand-in holding the case's tables, as the golden test writes them.
+void remessasComBanco(Gravador& gravador) {
+    for (const auto& pasta : std::filesystem::directory_iterator(kDados / "remessa")) {
+        const std::string layout = pasta.path().filename().string();
+        if (!std::filesystem::is_directory(pasta.path() / "banco")) continue;
+        for (const std::string& caso : testing_support::casosComBanco(layout)) {
+            const std::filesystem::path base = pasta.path() / "banco" / caso;
+            if (std::filesystem::exists(base.string() + ".caso.json")) continue;  // a case without a connection
+            SCOPED_TRACE(layout + "/" + caso);
+            testing_support::StandIn banco;
+            data::GlobalLibraryScope escopo;
+            escopo.library().Conecta("SERVER NAME=" + banco.serverName() +
+                                     "\r\nUSER NAME=zelta\r\nPASSWORD=x\r\nDEFAULT COMPANY=1");
+            if (std::filesystem::exists(base.string() + ".banco.json"))
+                testing_support::carregaTabelas(
+                    escopo.connection(), nlohmann::json::parse(testing_support::le(base.string() + ".banco.json")));
+            auto entrada = remessa::carregaArquivoRemessa(base.string() + ".json");
+            const std::string saida = banco.file(caso + ".rem");
+            entrada->tela.NomeArquivoRemessa = saida;
+            entrada->tela.rgLayout.ItemIndex = 1;
+            using Export = void (*)(remessa::TF_ArquivoRemessaDetalhe**);
+            auto gera = reinterpret_cast<Export>(host::findExport("ex_gera_remessa_cobranca_" + layout));
+            ASSERT_NE(gera, nullptr);
+            HeadlessUi ui;
+            ScopedUi escopoUi(ui);
+            gravador.grava(escopo.connection());
+            remessa::TF_ArquivoRemessaDetalhe* tela = &entrada->tela;
+            gera(&tela);
+            escopo.connection().statementHook = nullptr;
+            EXPECT_TRUE(std::filesystem::exists(saida));
+        }
+    }
+}
+
+// The demo Bradesco return imported through the detail screen, its unknown
+// title's line ignored, the return processed, then listed and reopened by the
+// register.
+void retornoBradesco(Gravador& gravador) {
+    testing_support::StandIn banco(true);
+    db::Connection c;
+    c.setParam("SERVER NAME", banco.serverName());
+    c.open();
+    gravador.grava(c);
+    HeadlessUi ui;
+    ScopedUi escopoUi(ui);
+
+    retorno_ui::TF_ArquivoRetorno registro(c, ui);
+    registro.empresaSelecionada = 1;
+    registro.nedtCodBanco = 237;
+    registro.DataInicial = registro.DataFinal = DateTime::today();
+    ASSERT_TRUE(registro.NovoRetorno());
+    registro.Main_CDS().setValue("NUMERO_CONTA", 12345.0);
+    retorno_ui::TF_ArquivoRetornoDetalhe tela(c, ui, registro);
+    tela.resolverExport = [](std::string_view nome) { return host::findImporter(nome); };
+    tela.anoReferenciaDatas = 2026;
+    auto processamento = retorno_ui::instalaProcessamento(tela);
+    tela.FormShow();
+    const std::string arquivo = banco.file("CB151226.RET");
+    std::filesystem::copy_file(kDados / ".." / ".." / "scripts" / "demo-data" / "retorno_bradesco.ret", arquivo);
+    ui.openFiles.push_back(arquivo);
+    tela.B_ImportarArquivoClick();  // "Deseja processar o retorno?" answered No
+    registro.Grava();
+    const double retorno = registro.Main_CDS().asFloat("SEQUENCIAL_RETORNO");
+
+    auto& linhas = tela.cdsRetorno();
+    EXPECT_GT(linhas.RecordCount(), 0);
+    if (linhas.Locate("SEQUENCIAL_TITULO_RECEBER", Variant(0.0))) {
+        tela.EditaLinha("SELECIONA", Variant(std::int32_t(1)));
+        ui.answers.push_back(AnsYes);
+        tela.B_ExcluirClick();
+    }
+    ui.defaultAnswer = AnsYes;
+    EXPECT_EQ(processamento->B_ProcessarRetornoClick(), retorno_ui::ResultadoProcessamento::Confirmado)
+        << (ui.texts().empty() ? std::string() : ui.texts().back());
+    registro.Grava();
+    tela.FormClose();
+
+    retorno_ui::TF_ArquivoRetorno lista(c, ui);
+    EXPECT_TRUE(lista.AbreRetorno(retorno));
+    retorno_ui::TF_ArquivoRetornoDetalhe reaberta(c, ui, lista);
+    reaberta.FormShow();
+    c.statementHook = nullptr;
+}
+
+// Prepares a translated statement (every statement of a block) on the handle;
+// the error of the first that does not prepare, "" when all do.
+std::string prepara(sqlite3* h, const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr);
+    sqlite3_finalize(st);
+    return rc == SQLITE_OK ? std::string() : sqlite3_errmsg(h);
+}
+
+std::string prepara(sqlite3* h, const db::oracle::Steps& passos) {
+    for (const auto& p : passos) {
+        std::string erro = p.sql.empty() ? std::string() : prepara(h, p.sql);
+        if (erro.empty()) erro = prepara(h, p.body);
+        for (const auto& [condicao, ramo] : p.branches) {
+            if (erro.empty() && !condicao.empty()) erro = prepara(h, condicao);
+            if (erro.empty()) erro = prepara(h, ramo);
+        }
+        for (const auto& tratador : p.handlers)
+            if (erro.empty()) erro = prepara(h, tratador.steps);
+        if (!erro.empty()) return erro;
+    }
+    return {};
+}
+
+TEST(StatementsOfTheRoads, EveryStatementTheLibrarySendsTranslatesAndPreparesOnTheStandIn) {
+    Gravador gravador;
+    remessasComBanco(gravador);
+    retornoBradesco(gravador);
+    const std::vector<std::string>& enviadas = gravador.enviadas;
+    // The roads reach the remittance, import, processing and register statements.
+    EXPECT_GT(enviadas.size(), 60u);
+
+    testing_support::StandIn banco(true);
+    db::Connection c;
+    c.setParam("SERVER NAME", banco.serverName());
+    c.open();
+    sqlite3* h = db::sqliteHandle(c);
+    for (const std::string& sql : enviadas) {
+        SCOPED_TRACE(sql);
+        db::oracle::Translation t;
+        try {
+            t = db::oracle::translate(sql);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "não traduz: " << e.what();
+            continue;
+        }
+        const std::string erro =
+            t.kind == db::oracle::Translation::Kind::Statement ? prepara(h, t.sql) : prepara(h, t.steps);
+        EXPECT_EQ(erro, "") << "traduzida: " << t.sql;
+    }
+    std::cerr << "[ info ] " << enviadas.size() << " statements recorded on the roads\n";
 }
 
 }  // namespace

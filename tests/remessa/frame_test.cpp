@@ -68,7 +68,7 @@ TEST(TabelasDeRegistro, PassosDoEscritorIguaisAsRotinasDeTexto) {
         {N(6)}, {A(5)}, {upper, fold, A(8)}, {upper, A(8), fold}, {apara, A(3)},
         {primeiros(4), upper, S(6), fold}, {Z(9)}, {primeiros(2), Z(2)}, {S(1)},
     };
-    const std::unordered_map<std::string, std::string> valores;
+    const ValoresCalculados valores;
     for (const auto& t : textos) {
         TMemQuery q({{{"C", Valor(t)}}});
         const Linha l(q, "q");
@@ -86,7 +86,7 @@ TEST(TabelasDeRegistro, PassosDoEscritorIguaisAsRotinasDeTexto) {
 // Whatever the host's query delivers, a field keeps its width: a longer value
 // keeps its leftmost characters, a shorter one is padded as its kind asks.
 TEST(TabelasDeRegistro, CampoGuardaSuaLarguraQualquerQueSejaOValor) {
-    const std::unordered_map<std::string, std::string> valores;
+    const ValoresCalculados valores;
     TMemQuery q({{{"N", Valor("1234567")}, {"T", Valor("São Paulo")}, {"V", Valor("")}}});
     const Linha l(q, "q");
     const Tabela tabela = {

@@ -387,3 +387,62 @@ TEST_F(TelaRetorno, AReturnProcessedMeanwhileIsNotImportedOver) {
 
 }  // namespace
 }  // namespace cob::retorno_ui
+
+namespace cob::retorno_ui {
+namespace {
+
+// The line grid's colours and the Itaú correction, decided by the screen.
+TEST_F(TelaRetorno, ItauLinesColourAndCorrectOnlyTheUnregisteredTitle) {
+    novoRetorno(1, 341, 23456);
+    struct Linha {
+        int linha, ocorrencia, excluido;
+        const char* motivo;
+    };
+    const Linha linhas[] = {{2, 16, 0, "TÍTULO NÃO REGISTRADO NO SISTEMA - 12"}, {3, 16, 1, ""}, {4, 6, 0, ""}};
+    for (const Linha& l : linhas) {
+        db::Query q(c_);
+        q.setSql("INSERT INTO ZELTA_FIN.ARQUIVO_RETORNO (ID_ARQUIVO_RETORNO, SEQUENCIAL_RETORNO, LINHA, "
+                 "CODIGO_OCORRENCIA, DESCRICAO_OCORRENCIA, EXCLUIDO, SELECIONA, MOTIVO_REJEICAO) VALUES (:ID, :R, :L, "
+                 ":O, 'Entrada rejeitada', :E, 0, :M)");
+        q.param("ID").setInteger(900 + l.linha);
+        q.param("R").setFloat(retorno());
+        q.param("L").setInteger(l.linha);
+        q.param("O").setInteger(l.ocorrencia);
+        q.param("E").setInteger(l.excluido);
+        q.param("M").setText(l.motivo);
+        q.execSql();
+    }
+    tela_->FormShow();
+    auto& ds = tela_->cdsRetorno();
+    ASSERT_EQ(ds.RecordCount(), 3);
+    struct Caso {
+        int linha;
+        bool selecionada;
+        CorTextoLinha cor;
+        bool corrige;
+    };
+    const Caso casos[] = {
+        {2, false, CorTextoLinha::Vermelho, true}, {3, true, CorTextoLinha::Cinza, false},
+        {4, false, CorTextoLinha::Preto, false},   {4, true, CorTextoLinha::Branco, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linha);
+        ASSERT_TRUE(ds.Locate("LINHA", Variant(c.linha)));
+        EXPECT_EQ(tela_->corLinha(*ds.currentRow(), c.selecionada).texto, c.cor);
+        EXPECT_EQ(tela_->B_Corrige.Enabled, c.corrige);
+    }
+    ASSERT_TRUE(ds.Locate("LINHA", Variant(2)));
+    tela_->B_CorrigeClick();
+    EXPECT_EQ(contar("SELECT CODIGO_OCORRENCIA FROM ZELTA_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R AND "
+                     "LINHA = 2"),
+              12);
+    EXPECT_NE(ds.asString("DESCRICAO_OCORRENCIA"), "Entrada rejeitada");
+    EXPECT_FALSE(tela_->B_Corrige.Enabled);
+    // Once processing started, the Itaú occurrence 16 is no longer red.
+    ASSERT_TRUE(ds.Locate("LINHA", Variant(3)));
+    tela_->processou = 1;
+    EXPECT_EQ(tela_->corLinha(*ds.currentRow(), false).texto, CorTextoLinha::Cinza);
+}
+
+}  // namespace
+}  // namespace cob::retorno_ui

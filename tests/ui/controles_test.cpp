@@ -210,6 +210,67 @@ TEST_F(Lookup, F3PicksACodeAndATypedCodeThatDoesNotExistIsReported) {
     EXPECT_TRUE(edit->hasFocus());
 }
 
+TEST_F(Lookup, PagedGridSortsByTheColumnsInTheOrderTheyWereClicked) {
+    // Two names alike: only the second sorted column tells them apart.
+    banco.conexao.execute("INSERT INTO ZELTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (992, '0 Mesmo Nome')");
+    banco.conexao.execute("INSERT INTO ZELTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (990, '0 Mesmo Nome')");
+    TF_PesquisaGlobal d(banco.conexao, ui, true);
+    Variant escolhido;
+    std::vector<std::string> ordens;
+    std::string primeiro;
+    d.executa = [&](TF_PesquisaGlobal& dlg) {
+        dlg.show();
+        auto* cabecalho = dlg.grade->horizontalHeader();
+        const auto clica = [&](int coluna, Qt::KeyboardModifiers teclas) {
+            const QPoint centro(cabecalho->sectionViewportPosition(coluna) + cabecalho->sectionSize(coluna) / 2,
+                                cabecalho->height() / 2);
+            QTest::mouseClick(cabecalho->viewport(), Qt::LeftButton, teclas, centro);
+            ordens.push_back(dlg.linhas().back());
+        };
+        clica(1, Qt::NoModifier);
+        clica(0, Qt::ControlModifier);
+        dlg.cdsMain().First();
+        primeiro = dlg.cdsMain().value("Banco").toString();
+        clica(0, Qt::ControlModifier);  // already sorted: stays where it is
+        clica(0, Qt::NoModifier);       // a plain click starts the sort again
+        return int(QDialog::Rejected);
+    };
+    d.OpenKv("SELECT B.CODIGO_BANCO \"Banco\", B.NOME \"Nome\" FROM ZELTA_FIN.BANCO B", 1, escolhido, "Banco", 10,
+             EstiloPesquisa::pgWordSearch, 3, 1);
+    EXPECT_EQ(ordens, (std::vector<std::string>{"ORDER BY \"Nome\" ASC", "ORDER BY \"Nome\" ASC, \"Banco\" ASC",
+                                                "ORDER BY \"Nome\" ASC, \"Banco\" ASC", "ORDER BY \"Banco\" ASC"}));
+    EXPECT_EQ(primeiro, "990");
+
+    // The classic dialog sorts by the one column clicked, Ctrl or not.
+    TF_PesquisaGlobal d7(banco.conexao, ui, false);
+    std::string ordem7;
+    d7.executa = [&](TF_PesquisaGlobal& dlg) {
+        dlg.show();
+        auto* cabecalho = dlg.grade->horizontalHeader();
+        QTest::mouseClick(cabecalho->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          QPoint(cabecalho->sectionViewportPosition(1) + 5, cabecalho->height() / 2));
+        ordem7 = dlg.linhas().back();
+        return int(QDialog::Rejected);
+    };
+    d7.Open("SELECT CODIGO_BANCO, NOME FROM ZELTA_FIN.BANCO", 1, escolhido, "CODIGO_BANCO", EstiloPesquisa::pgSingle,
+            3, 1);
+    EXPECT_EQ(ordem7, "ORDER BY \"NOME\"");
+}
+
+TEST_F(Lookup, SettingActiveRunsTheStatementOnceAndFallsBack) {
+    TVelmoria v;
+    v.Connection = &banco.conexao;
+    v.setSQL("SELECT NOME FROM ZELTA_FIN.BANCO WHERE CODIGO_BANCO = :CODIGO");
+    v.setActive(true, ui);
+    EXPECT_FALSE(v.Active());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "SQL Executado com Sucesso !");
+
+    v.setSQL("SELECT NOME FROM ZELTA_FIN.TABELA_QUE_NAO_EXISTE");
+    EXPECT_THROW(v.setActive(true, ui), DatabaseError);
+    EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
 // --- the Qt Ui ------------------------------------------------------------------------
 
 TEST(QtUiTest, BoxesAnswerWithTheButtonChosen) {

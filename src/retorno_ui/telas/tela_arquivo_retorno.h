@@ -15,6 +15,7 @@
 #include "retorno_ui/arquivo_retorno_detalhe.h"
 #include "retorno_ui/processamento.h"
 #include "retorno_ui/telas/abre_telas.h"
+#include "retorno_ui/telas/tela_arquivo_retorno_detalhe.h"
 #include "ui/formularios.h"
 #include "ui/grade.h"
 #include "ui/num_edit.h"
@@ -23,29 +24,6 @@
 namespace cob::retorno_ui::telas {
 
 class TelaArquivoRetorno;
-
-class TelaArquivoRetornoDetalhe : public ui::DetailGrid7 {
-public:
-    TelaArquivoRetornoDetalhe(db::Connection& conexao, Ui& ui, TF_ArquivoRetorno& registro,
-                              ResolvedorExport resolvedor, QWidget* parent);
-    ~TelaArquivoRetornoDetalhe() override;
-
-    TF_ArquivoRetornoDetalhe& modelo() { return *modelo_; }
-    void FormShow() override;
-
-    QLabel* lblRetorno;
-    QLineEdit* DBEContaCorrente;
-    QLabel* lblConta;
-    QComboBox* rgLayout;
-    ui::BotaoBarra* B_ImportarArquivo;
-    ui::BotaoBarra* B_ProcessarRetorno;
-    ui::Grade* grdLinhas;
-
-private:
-    void atualiza();
-    std::unique_ptr<TF_ArquivoRetornoDetalhe> modelo_;
-    std::shared_ptr<ProcessamentoRetorno> processamento_;
-};
 
 class TelaArquivoRetornoAtencao : public ui::EntryGrid7 {
 public:

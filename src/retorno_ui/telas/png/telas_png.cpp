@@ -1,12 +1,14 @@
 // cobranca_telas_png <server name> <folder>: renders the return screens to
 // PNG files (arquivo_retorno.png, arquivo_retorno_atencao.png,
-// arquivo_retorno_detalhe.png) on whatever Qt platform is set, offscreen in
+// arquivo_retorno_detalhe.png, arquivo_retorno_titulo.png,
+// arquivo_retorno_log.png) on whatever Qt platform is set, offscreen in
 // scripts/telas-png.sh. For the README and for reviewing the layout.
 #include <QApplication>
 #include <QTimer>
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/format_settings.h"
@@ -59,14 +61,43 @@ int main(int argc, char** argv) {
     };
     if (tela.btnVerificarCasos->isEnabled()) tela.btnVerificarCasos->click();
 
-    // The detail window is modal: taken once its loop runs, then closed.
-    QTimer::singleShot(50, [&] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            ok = salva(*w, pasta / "arquivo_retorno_detalhe.png") && ok;
-            w->close();
-        }
+    // The detail window is modal: taken once its loop runs, then closed. The
+    // pending return (the first row) shows its lines and a title's detail;
+    // the processed one its log.
+    using cob::retorno_ui::telas::TelaArquivoRetornoDetalhe;
+    auto naDetalhe = [&](std::function<void(TelaArquivoRetornoDetalhe&)> passos) {
+        QTimer::singleShot(50, [&, passos] {
+            if (auto* d = dynamic_cast<TelaArquivoRetornoDetalhe*>(QApplication::activeModalWidget())) {
+                passos(*d);
+                d->close();
+            }
+        });
+        if (tela.B_Altera->isEnabled()) tela.B_Altera->click();
+    };
+    naDetalhe([&](TelaArquivoRetornoDetalhe& d) {
+        const QModelIndex linha = d.DtvRetorno->model()->index(2, 1);
+        d.DtvRetorno->setCurrentIndex(linha);
+        d.DtvRetorno->setFocus();
+        ok = salva(d, pasta / "arquivo_retorno_detalhe.png") && ok;
+        d.executaDetalheTitulo = [&](cob::retorno_ui::telas::TelaDetalheTitulo& t) {
+            t.show();
+            ok = salva(t, pasta / "arquivo_retorno_titulo.png") && ok;
+            t.close();
+            return 0;
+        };
+        if (d.B_Detalhes->isEnabled()) d.B_Detalhes->click();
     });
-    if (tela.B_Altera->isEnabled()) tela.B_Altera->click();
+    auto& registro = tela.modelo().Main_CDS();
+    if (registro.Active() && registro.Locate("SITUACAO", cob::Variant(std::string("Processada"))))
+        naDetalhe([&](TelaArquivoRetornoDetalhe& d) {
+            d.executaLog = [&](cob::retorno_ui::telas::TelaLogRetorno& log) {
+                log.show();
+                ok = salva(log, pasta / "arquivo_retorno_log.png") && ok;
+                log.close();
+                return 0;
+            };
+            d.B_Log->click();
+        });
     for (const auto& t : ui.texts()) std::printf("mensagem: %s\n", t.c_str());
     return ok ? 0 : 1;
 }
