@@ -1,6 +1,7 @@
 // A keyed lookup through the database layer against the same lookup through
 // SQLite directly: the layer's cost is translation once, then binding and the
-// typed row.
+// typed row. With COBRANCA_BENCH_POSTGRES, the same lookup through the layer on
+// a PostgreSQL server (wall time: the server does the work).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -9,11 +10,31 @@
 #include <memory>
 #include <string>
 
+#include "bench_postgres.h"
 #include "db/connection.h"
 
 namespace {
 
 constexpr int kRows = 10000;
+
+void preenche(const std::string& servidor) {
+    cob::db::Connection c;
+    c.setParam("SERVER NAME", servidor);
+    c.open();
+    c.execute("CREATE TABLE ZELTA_FIN__TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER NUMBER(10) PRIMARY KEY, "
+              "NUMERO_TITULO_BANCO VARCHAR2(30), VALOR NUMBER(15,2), DATA_VENCIMENTO DATE)");
+    c.startTransaction();
+    cob::db::Query q(c);
+    q.setSql("INSERT INTO ZELTA_FIN.TITULO_RECEBER VALUES (:K, :N, :V, :D)");
+    for (int i = 1; i <= kRows; ++i) {
+        q.param("K").setInteger(i);
+        q.param("N").setText("000" + std::to_string(i * 7));
+        q.param("V").setFloat(i * 1.25);
+        q.param("D").setDateTime(cob::DateTime::fromDate(2024, 1 + i % 12, 1 + i % 28));
+        q.execSql();
+    }
+    c.commit();
+}
 
 struct Fixture {
     std::string dir;
@@ -22,22 +43,7 @@ struct Fixture {
         std::string tmpl = (std::filesystem::temp_directory_path() / "cob-bench-XXXXXX").string();
         dir = ::mkdtemp(tmpl.data());
         path = dir + "/host.db";
-        cob::db::Connection c;
-        c.setParam("SERVER NAME", "sqlite:" + path);
-        c.open();
-        c.execute("CREATE TABLE ZELTA_FIN__TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER NUMBER(10) PRIMARY KEY, "
-                  "NUMERO_TITULO_BANCO VARCHAR2(30), VALOR NUMBER(15,2), DATA_VENCIMENTO DATE)");
-        c.startTransaction();
-        cob::db::Query q(c);
-        q.setSql("INSERT INTO ZELTA_FIN.TITULO_RECEBER VALUES (:K, :N, :V, :D)");
-        for (int i = 1; i <= kRows; ++i) {
-            q.param("K").setInteger(i);
-            q.param("N").setText("000" + std::to_string(i * 7));
-            q.param("V").setFloat(i * 1.25);
-            q.param("D").setDateTime(cob::DateTime::fromDate(2024, 1 + i % 12, 1 + i % 28));
-            q.execSql();
-        }
-        c.commit();
+        preenche("sqlite:" + path);
     }
     ~Fixture() {
         std::error_code ec;
@@ -50,9 +56,9 @@ Fixture& fixture() {
     return f;
 }
 
-void BM_LayerLookup(benchmark::State& state) {
+void lookups(benchmark::State& state, const std::string& servidor) {
     cob::db::Connection c;
-    c.setParam("SERVER NAME", "sqlite:" + fixture().path);
+    c.setParam("SERVER NAME", servidor);
     c.open();
     cob::db::Query q(c);
     q.setSql("SELECT T.NUMERO_TITULO_BANCO, T.VALOR, T.DATA_VENCIMENTO FROM ZELTA_FIN.TITULO_RECEBER T "
@@ -70,7 +76,18 @@ void BM_LayerLookup(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sum);
 }
+
+void BM_LayerLookup(benchmark::State& state) { lookups(state, "sqlite:" + fixture().path); }
 BENCHMARK(BM_LayerLookup);
+
+void BM_LayerLookupPostgres(benchmark::State& state) {
+    static cob::bench::BancoPostgres banco("cob_bench_lookup");
+    static const bool cheio = (preenche(banco.servidor()), true);
+    benchmark::DoNotOptimize(cheio);
+    lookups(state, banco.servidor());
+}
+const bool registrado = !cob::bench::servidorPostgres().empty() &&
+                        benchmark::RegisterBenchmark("BM_LayerLookupPostgres", BM_LayerLookupPostgres)->UseRealTime();
 
 void BM_DirectLookup(benchmark::State& state) {
     sqlite3* db = nullptr;

@@ -4,6 +4,9 @@
 // twenty keyed reads and one insert in raw SQLite on the same database, in one
 // transaction. The cost per line should not grow with either number.
 //
+// With COBRANCA_BENCH_POSTGRES the same import runs on a PostgreSQL server too
+// (BM_ImportaRetornoPostgres; compare wall times: the server does the work).
+//
 // Of the lines, eight in ten carry the title key, one in ten is found by the
 // digits of its nosso número and one in twenty names a title the database does
 // not have (every attempt runs, the printed-number one included).
@@ -14,6 +17,7 @@
 #include <string>
 
 #include "bench_comum.h"
+#include "bench_postgres.h"
 #include "core/headless_ui.h"
 #include "db/connection.h"
 #include "hostdb/host_database.h"
@@ -65,15 +69,25 @@ constexpr long kPrimeiraChave = 100000;
 struct Ambiente {
     bench::Pasta pasta;
     std::string banco;
+    std::unique_ptr<bench::BancoPostgres> pg;
+    std::string servidor;  // the SERVER NAME of its database
     long titulos;
 
-    explicit Ambiente(long n) : titulos(n) {
+    Ambiente(long n, bool postgres) : titulos(n) {
         ::setenv("COBRANCA_CONFIG", (pasta.path / "cobranca.conf").c_str(), 1);
         hostdb::install();
-        banco = (pasta.path / "host.db").string();
-        hostdb::createHostDatabase(banco, true, true, "SENHADOBENCHMARKDERETORNO0123");
+        const char* senha = "SENHADOBENCHMARKDERETORNO0123";
+        if (postgres) {
+            pg = std::make_unique<bench::BancoPostgres>("cob_bench_retorno_" + std::to_string(n));
+            servidor = pg->servidor();
+            hostdb::createPostgresHostDatabase(servidor, true, true, senha);
+        } else {
+            banco = (pasta.path / "host.db").string();
+            hostdb::createHostDatabase(banco, true, true, senha);
+            servidor = "sqlite:" + banco;
+        }
         db::Connection c;
-        c.setParam("SERVER NAME", "sqlite:" + banco);
+        c.setParam("SERVER NAME", servidor);
         c.open();
         c.execute("UPDATE ZELTA_FIN.CONTA_CORRENTE SET VALIDA_PREFIXO_EXT_RETORNO = 0");
         db::Transaction t(c);
@@ -120,20 +134,20 @@ struct Ambiente {
     }
 };
 
-Ambiente& ambiente(long titulos) {
-    static std::map<long, std::unique_ptr<Ambiente>> ambientes;
-    auto& a = ambientes[titulos];
-    if (!a) a = std::make_unique<Ambiente>(titulos);
+Ambiente& ambiente(long titulos, bool postgres = false) {
+    static std::map<std::pair<long, bool>, std::unique_ptr<Ambiente>> ambientes;
+    auto& a = ambientes[{titulos, postgres}];
+    if (!a) a = std::make_unique<Ambiente>(titulos, postgres);
     return *a;
 }
 
-void BM_ImportaRetorno(benchmark::State& state) {
+void importa(benchmark::State& state, bool postgres) {
     const long titulos = state.range(0), linhas = state.range(1);
-    Ambiente& amb = ambiente(titulos);
+    Ambiente& amb = ambiente(titulos, postgres);
     const std::string arquivo = amb.arquivo(linhas);
     const auto* layout = retorno::LayoutRetornoPorNome("bradesco");
     db::Connection c;
-    c.setParam("SERVER NAME", "sqlite:" + amb.banco);
+    c.setParam("SERVER NAME", amb.servidor);
     c.open();
     HeadlessUi ui;
     double pico = 0;
@@ -163,6 +177,9 @@ void BM_ImportaRetorno(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(linhas * state.iterations()), benchmark::Counter::kIsRate);
     state.counters["pico_MB"] = pico;
 }
+
+void BM_ImportaRetorno(benchmark::State& state) { importa(state, false); }
+void BM_ImportaRetornoPostgres(benchmark::State& state) { importa(state, true); }
 
 // The same lines as keyed reads and one insert each, prepared once, in one
 // transaction, on the same database.
@@ -254,6 +271,14 @@ BENCHMARK(BM_ImportaRetorno)->Apply(tamanhos)->Iterations(bench::iteracoes())->U
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!cob::bench::servidorPostgres().empty())
+        benchmark::RegisterBenchmark("BM_ImportaRetornoPostgres", BM_ImportaRetornoPostgres)
+            ->ArgNames({"titulos", "linhas"})
+            ->Args({1000, 20000})
+            ->Args({20000, 20000})
+            ->Iterations(cob::bench::iteracoes())
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
     // The memory of a month of returns of a large company in one file.
     if (cob::bench::grande())
         benchmark::RegisterBenchmark("BM_ImportaRetornoMemoria", BM_ImportaRetorno)

@@ -1,5 +1,5 @@
-// The Oracle-dialect translator on any text: it translates or refuses with a
-// DatabaseError, and never reads outside the text or loops.
+// The Oracle-dialect translator on any text, for either backend: it translates
+// or refuses with a DatabaseError, and never reads outside the text or loops.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -17,11 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         nomes = cob::db::oracle::parameterNames(sql);
     } catch (const cob::DatabaseError&) {
     }
-    try {
-        const auto tr = cob::db::oracle::translate(sql);
-        // The names a query binds by are the ones its translation numbered.
-        if (nomes && *nomes != tr.paramNames) __builtin_trap();
-    } catch (const cob::DatabaseError&) {
+    for (auto alvo : {cob::db::oracle::Target::Sqlite, cob::db::oracle::Target::Postgres}) {
+        try {
+            const auto tr = cob::db::oracle::translate(sql, alvo);
+            // The names a query binds by are the ones its translation numbered.
+            if (nomes && *nomes != tr.paramNames) __builtin_trap();
+        } catch (const cob::DatabaseError&) {
+        }
     }
     return 0;
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The library's main job on the embedded database: builds, creates a demo host
 # database, writes a Bradesco and a CNAB 240 remittance, imports a Bradesco
-# return and processes it.
+# return and processes it. With a server name as its argument
+# (postgresql://user@host:port/database) it does the same on that PostgreSQL
+# database, whose stand-in it replaces.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -11,14 +13,14 @@ cmake --build build/release -j"$(nproc)"
 out="$PWD/demo-out"
 mkdir -p "$out"
 cobranca="$PWD/build/release/cobranca"
-export COBRANCA_BANCO_DADOS="sqlite:$out/host.db"
+export COBRANCA_BANCO_DADOS="${1:-sqlite:$out/host.db}"
 export COBRANCA_EMPRESA=1
 # The demo keeps its settings (the stand-in's generated role password) beside its files.
 export COBRANCA_CONFIG="$out/cobranca.conf"
 
 step() { printf '\n== %s\n' "$*"; }
 
-step "Host database stand-in with demo data: $out/host.db"
+step "Host database stand-in with demo data: ${1:-$out/host.db}"
 "$cobranca" host criar --demo --substituir
 
 step "Banks and accounts of company 1"

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the demo need.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsqlite3-dev sqlite3 nlohmann-json3-dev libcli11-dev
-          libgtest-dev libbenchmark-dev libssl-dev ccache
+          libgtest-dev libbenchmark-dev libssl-dev ccache libpq-dev postgresql-15
           qt6-base-dev libxlsxwriter-dev libcurl4-openssl-dev libcpp-httplib-dev
           clang libclang-rt-14-dev)  # libFuzzer for scripts/fuzz.sh
 missing=()

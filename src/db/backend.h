@@ -1,83 +1,69 @@
 #pragma once
-// The backend behind a Connection: today the embedded SQLite stand-in. It keeps
-// the translated and prepared statements of the connection, keyed by the
-// statement's original text.
-#include <sqlite3.h>
-
+// The backend behind a Connection, chosen by the server name: the embedded
+// SQLite stand-in (sqlite_backend.h) or a PostgreSQL server
+// (postgres_backend.h). Both run the statements the dialect translates for
+// them and deliver rows under the same type mapping.
+#include <cstddef>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/variant.h"
 #include "db/connection.h"
-#include "db/oracle_dialect.h"
-#include "db/oracle_functions.h"
 
 namespace cob::db {
 
-// How a result column is delivered (the connection's type mapping).
-enum class ColumnKind { Auto, Int8, Int16, Int32, Double, DateTime, String, Blob };
-ColumnKind columnKindOf(const char* declaredType);
+// A Query's statement on one backend: results forward only.
+class Cursor {
+public:
+    virtual ~Cursor() = default;
+    // Runs a statement with results and stands on its first row.
+    virtual void open(const std::string& sql, std::vector<Param>& params) = 0;
+    // Runs a statement or a PL/SQL block; rows affected. Output parameters of
+    // a block are written back.
+    virtual long execute(const std::string& sql, std::vector<Param>& params) = 0;
+    virtual void next() = 0;
+    virtual void close() = 0;
+    // The statement's text changed: what was kept for the old one goes.
+    virtual void forget() = 0;
 
-struct StatementEntry {
-    oracle::Translation tr;
-    sqlite3_stmt* stmt = nullptr;  // Statement kind only
-    bool busy = false;
-    bool dead = false;  // finalized (evicted or the connection closed)
-    unsigned long long lastUse = 0;
-    bool columnsKnown = false;
-    std::vector<std::string> names;
-    std::vector<ColumnKind> kinds;
-    std::vector<FieldInfo> fields;  // Auto columns typed String until a row tells
-    bool hasAuto = false;
+    bool isOpen() const { return open_; }
+    bool atEnd() const { return eof_; }
+    const std::vector<FieldInfo>* fields() const { return fields_; }
+    const std::vector<Variant>& row() const { return row_; }
+
+protected:
+    bool open_ = false;
+    bool eof_ = true;
+    const std::vector<FieldInfo>* fields_ = nullptr;
+    std::vector<Variant> row_;
 };
 
 class Backend {
 public:
-    Backend(const std::string& path, const ParamList& params);
-    ~Backend();
+    Backend();
+    virtual ~Backend() = default;
     Backend(const Backend&) = delete;
     Backend& operator=(const Backend&) = delete;
 
-    sqlite3* handle() const { return db_; }
+    // Tells backends apart even when one is made where another was freed.
+    unsigned long long serial() const { return serial_; }
 
-    void begin();
-    void commit();
-    void rollback();
-    bool inTransaction() const;
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
 
-    // The translated (and, for a plain statement, prepared) statement.
-    std::shared_ptr<StatementEntry> entry(const std::string& sql);
-    void describe(StatementEntry& e, sqlite3_stmt* stmt);
-    sqlite3_stmt* prepare(const std::string& sqliteText);  // an uncached statement
-    void exec(const char* sql);  // throws DatabaseError
+    virtual std::unique_ptr<Cursor> cursor() = 0;
 
-    // Runs a PL/SQL block; output parameters are written back.
-    long runBlock(const oracle::Translation& tr, std::vector<Param>& params);
-
-    [[noreturn]] void raise(int rc = 0);  // DatabaseError from the handle's message
-    std::size_t cacheSize() const { return cache_.size(); }
+    // The statement cache, keyed by the statement's original text.
     static constexpr std::size_t kCacheLimit = 256;
+    virtual std::size_t cacheSize() const = 0;
+    // The cached translation of a text (the same object while it stays cached).
+    virtual std::shared_ptr<const void> entry(const std::string& sql) = 0;
 
 private:
-    struct BlockRun;
-    sqlite3* db_ = nullptr;
-    oracle::SessionInfo info_;
-    std::unordered_map<std::string, std::shared_ptr<StatementEntry>> cache_;
-    unsigned long long clock_ = 0;
-    struct Sub {
-        sqlite3_stmt* stmt = nullptr;
-        bool busy = false;
-    };
-    std::unordered_map<std::string, Sub> subs_;  // statements of blocks
-    friend struct BlockRun;
+    unsigned long long serial_;
 };
-
-// Binds one parameter value (the empty text binds null, as in Oracle).
-void bindParam(Backend& b, sqlite3_stmt* stmt, int index, const Param& p);
-// The column's value under the mapping.
-Variant readColumn(sqlite3_stmt* stmt, int col, ColumnKind kind);
-std::string dateTimeText(cob::DateTime dt);
 
 }  // namespace cob::db

@@ -2,14 +2,24 @@
 
 #include <strings.h>
 
+#include <atomic>
+
 #include "core/errors.h"
 #include "db/backend.h"
+#include "db/postgres_backend.h"
+#include "db/sqlite_internal.h"
 
 namespace cob::db {
 
 bool CaseInsensitiveLess::operator()(const std::string& a, const std::string& b) const {
     return strcasecmp(a.c_str(), b.c_str()) < 0;
 }
+
+namespace {
+std::atomic<unsigned long long> backendSerials{0};
+}  // namespace
+
+Backend::Backend() : serial_(++backendSerials) {}
 
 Connection::Connection() = default;
 Connection::~Connection() {
@@ -29,11 +39,15 @@ void Connection::open() {
     if (beforeConnect) beforeConnect(*this);
     std::string server = param("SERVER NAME");
     const std::string prefix = "sqlite:";
-    if (server.size() <= prefix.size() || strncasecmp(server.c_str(), prefix.c_str(), prefix.size()) != 0) {
-        throw cob::DatabaseError("Unsupported server name '" + server +
-                                 "': the supported form is sqlite:/path/to/host.db (the embedded SQLite database)");
+    if (postgres::isServerName(server)) {
+        backend_ = postgres::open(server, params_);
+    } else if (server.size() > prefix.size() && strncasecmp(server.c_str(), prefix.c_str(), prefix.size()) == 0) {
+        backend_ = std::make_unique<SqliteBackend>(server.substr(prefix.size()), params_);
+    } else {
+        throw cob::DatabaseError("Unsupported server name '" + postgres::withoutPassword(server) +
+                                 "': the supported forms are sqlite:/path/to/host.db (the embedded SQLite database) "
+                                 "and postgresql://user@host:port/database (a PostgreSQL server)");
     }
-    backend_ = std::make_unique<Backend>(server.substr(prefix.size()), params_);
     if (afterConnect) {
         try {
             afterConnect(*this);

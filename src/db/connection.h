@@ -21,6 +21,7 @@ struct CaseInsensitiveLess {
 using ParamList = std::map<std::string, std::string, CaseInsensitiveLess>;
 
 class Backend;
+class Cursor;
 class Query;
 
 class Connection {
@@ -136,8 +137,9 @@ private:
     Connection& c_;
     std::string sql_;
     std::vector<Param> params_;
-    struct Cursor;
     std::unique_ptr<Cursor> cursor_;
+    unsigned long long cursorBackend_ = 0;  // the serial of the backend that made the cursor
+    Cursor& cursorOn(Backend& b);
 };
 
 }  // namespace cob::db

@@ -69,65 +69,6 @@ void Param::setVariant(const Variant& v) {
 
 // ------------------------------------------------------------ Query
 
-struct Query::Cursor {
-    Backend* backend = nullptr;
-    std::shared_ptr<StatementEntry> entry;
-    sqlite3_stmt* stmt = nullptr;
-    bool own = false;  // a private statement: the cached one was in use
-    bool open = false;
-    bool eof = true;
-    const std::vector<FieldInfo>* fields = nullptr;
-    std::vector<FieldInfo> ownFields;
-    // Every row is read at open and the statement released at once: a cursor
-    // left open would keep the connection in a read transaction, and a write
-    // that followed could then neither wait for another process's lock nor
-    // take it once that process had committed.
-    std::vector<std::vector<Variant>> rows;
-    std::size_t pos = 0;
-    std::vector<Variant> noRow;
-
-    void releaseStatement() {
-        if (stmt) {
-            if (own) {
-                sqlite3_finalize(stmt);
-            } else if (entry && !entry->dead) {
-                sqlite3_reset(stmt);
-                entry->busy = false;
-            }
-        }
-        stmt = nullptr;
-        own = false;
-    }
-
-    void release() {
-        rows.clear();
-        pos = 0;
-        if (stmt) {
-            if (own) {
-                sqlite3_finalize(stmt);
-            } else if (entry && !entry->dead) {
-                sqlite3_reset(stmt);
-                entry->busy = false;
-            }
-        }
-        stmt = nullptr;
-        own = false;
-        open = false;
-        eof = true;
-    }
-
-    void take() {
-        if (!entry->busy && entry->stmt) {
-            stmt = entry->stmt;
-            entry->busy = true;
-            own = false;
-        } else {
-            stmt = backend->prepare(entry->tr.sql);
-            own = true;
-        }
-    }
-};
-
 namespace {
 const std::vector<FieldInfo> kNoFields;
 
@@ -157,7 +98,7 @@ const Variant& nullVariant() {
 
 Query::Query(Connection& c) : c_(c) {}
 Query::~Query() {
-    if (cursor_) cursor_->release();
+    if (cursor_) cursor_->close();
 }
 
 void Query::setSql(std::string sql) {
@@ -186,7 +127,7 @@ void Query::setSql(std::string sql) {
     }
     params_ = std::move(next);
     sql_ = std::move(sql);
-    if (cursor_) cursor_->entry.reset();
+    if (cursor_) cursor_->forget();
 }
 
 Param& Query::param(const std::string& name) {
@@ -218,110 +159,45 @@ void runHook(Connection& c, const std::string& sql) {
 
 }  // namespace
 
+Cursor& Query::cursorOn(Backend& b) {
+    // A cursor belongs to the backend that made it; a reopened connection has a new one.
+    if (!cursor_ || cursorBackend_ != b.serial()) {
+        if (cursor_) cursor_->close();
+        cursor_ = b.cursor();
+        cursorBackend_ = b.serial();
+    }
+    return *cursor_;
+}
+
 void Query::open() {
     if (active()) return;
     Backend& b = c_.backend();
     runHook(c_, sql_);
-    if (!cursor_) cursor_ = std::make_unique<Cursor>();
-    Cursor& cur = *cursor_;
-    if (!cur.entry || cur.entry->dead || cur.backend != &b) {
-        cur.backend = &b;
-        cur.entry.reset();
-        cur.entry = b.entry(sql_);
-    }
-    StatementEntry& e = *cur.entry;
-    if (e.tr.kind != oracle::Translation::Kind::Statement) throw cob::DatabaseError("Cursor not returned from Query");
-    cur.take();
-    try {
-        if (sqlite3_column_count(cur.stmt) == 0) throw cob::DatabaseError("Cursor not returned from Query");
-        int n = sqlite3_bind_parameter_count(cur.stmt);
-        for (std::size_t i = 0; i < params_.size() && static_cast<int>(i) < n; ++i)
-            bindParam(b, cur.stmt, static_cast<int>(i) + 1, params_[i]);
-        b.describe(e, cur.stmt);
-        cur.fields = nullptr;
-        cur.rows.clear();
-        cur.pos = 0;
-        cur.noRow.assign(e.kinds.size(), Variant::null());
-        int rc;
-        while ((rc = sqlite3_step(cur.stmt)) == SQLITE_ROW) {
-            std::vector<Variant> row(e.kinds.size());
-            for (std::size_t i = 0; i < e.kinds.size(); ++i)
-                row[i] = readColumn(cur.stmt, static_cast<int>(i), e.kinds[i]);
-            cur.rows.push_back(std::move(row));
-        }
-        if (rc != SQLITE_DONE) b.raise(rc);
-        cur.releaseStatement();
-        cur.open = true;
-        cur.eof = cur.rows.empty();
-        if (e.hasAuto) {
-            cur.ownFields = e.fields;
-            for (std::size_t i = 0; i < e.kinds.size(); ++i) {
-                if (e.kinds[i] != ColumnKind::Auto) continue;
-                VarType t = cur.eof ? VarType::String : cur.rows[0][i].type();
-                cur.ownFields[i].type = t == VarType::Null ? VarType::String : t;
-            }
-            cur.fields = &cur.ownFields;
-        } else {
-            cur.fields = &e.fields;
-        }
-    } catch (...) {
-        cur.release();
-        throw;
-    }
+    cursorOn(b).open(sql_, params_);
 }
 
 void Query::next() {
-    if (!cursor_) return;
-    Cursor& cur = *cursor_;
-    if (!cur.open || cur.eof) return;
-    if (++cur.pos >= cur.rows.size()) cur.eof = true;
+    if (cursor_) cursor_->next();
 }
 
 long Query::execSql() {
     close();
     Backend& b = c_.backend();
     runHook(c_, sql_);
-    if (!cursor_) cursor_ = std::make_unique<Cursor>();
-    Cursor& cur = *cursor_;
-    if (!cur.entry || cur.entry->dead || cur.backend != &b) {
-        cur.backend = &b;
-        cur.entry.reset();
-        cur.entry = b.entry(sql_);
-    }
-    if (cur.entry->tr.kind == oracle::Translation::Kind::Block) {
-        auto keep = cur.entry;  // the block's translation outlives any eviction while it runs
-        return b.runBlock(keep->tr, params_);
-    }
-    cur.take();
-    long changes = 0;
-    try {
-        int n = sqlite3_bind_parameter_count(cur.stmt);
-        for (std::size_t i = 0; i < params_.size() && static_cast<int>(i) < n; ++i)
-            bindParam(b, cur.stmt, static_cast<int>(i) + 1, params_[i]);
-        int rc;
-        while ((rc = sqlite3_step(cur.stmt)) == SQLITE_ROW) {
-        }
-        if (rc != SQLITE_DONE) b.raise(rc);
-        if (sqlite3_column_count(cur.stmt) == 0) changes = sqlite3_changes(b.handle());
-    } catch (...) {
-        cur.release();
-        throw;
-    }
-    cur.release();
-    return changes;
+    return cursorOn(b).execute(sql_, params_);
 }
 
 void Query::close() {
-    if (cursor_) cursor_->release();
+    if (cursor_) cursor_->close();
 }
 
-bool Query::active() const { return cursor_ && cursor_->open; }
+bool Query::active() const { return cursor_ && cursor_->isOpen(); }
 
-bool Query::eof() const { return !cursor_ || !cursor_->open || cursor_->eof; }
+bool Query::eof() const { return !cursor_ || !cursor_->isOpen() || cursor_->atEnd(); }
 
 const std::vector<FieldInfo>& Query::fields() const {
-    if (!active() || !cursor_->fields) return kNoFields;
-    return *cursor_->fields;
+    if (!active() || !cursor_->fields()) return kNoFields;
+    return *cursor_->fields();
 }
 
 int Query::fieldIndex(const std::string& name) const {
@@ -338,10 +214,10 @@ const Variant& Query::field(const std::string& name) const {
 }
 
 const Variant& Query::field(int index) const {
-    if (!active() || index < 0 || static_cast<std::size_t>(index) >= cursor_->noRow.size())
+    if (!active() || index < 0 || static_cast<std::size_t>(index) >= cursor_->row().size())
         throw cob::DatabaseError("Field index out of range");
-    if (cursor_->eof) return nullVariant();
-    return cursor_->rows[cursor_->pos][static_cast<std::size_t>(index)];
+    if (cursor_->atEnd()) return nullVariant();
+    return cursor_->row()[static_cast<std::size_t>(index)];
 }
 
 }  // namespace cob::db

@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "core/errors.h"
-#include "db/backend.h"
+#include "db/sqlite_internal.h"
 
 namespace cob::db {
 
@@ -111,7 +111,11 @@ void addSqliteFinalizer(std::function<void(sqlite3*)> fini) {
     finalizers().push_back(std::move(fini));
 }
 
-sqlite3* sqliteHandle(Connection& c) { return c.backend().handle(); }
+sqlite3* sqliteHandle(Connection& c) {
+    auto* b = dynamic_cast<SqliteBackend*>(&c.backend());
+    if (!b) throw cob::DatabaseError("The connection is not to an SQLite database");
+    return b->handle();
+}
 
 ColumnKind columnKindOf(const char* declared) {
     if (!declared) return ColumnKind::Auto;
@@ -140,7 +144,7 @@ ColumnKind columnKindOf(const char* declared) {
 
 std::string dateTimeText(cob::DateTime dt) { return oracle::formatDateText(oracle::fromDays(dt.days())); }
 
-void bindParam(Backend& b, sqlite3_stmt* stmt, int i, const Param& p) {
+void bindParam(SqliteBackend& b, sqlite3_stmt* stmt, int i, const Param& p) {
     const Variant& v = p.value;
     int rc = SQLITE_OK;
     ParamType type = p.type;
@@ -266,9 +270,9 @@ Variant readColumn(sqlite3_stmt* stmt, int col, ColumnKind kind) {
     }
 }
 
-// ------------------------------------------------------------ Backend
+// ------------------------------------------------------------ SqliteBackend
 
-Backend::Backend(const std::string& path, const ParamList& params) {
+SqliteBackend::SqliteBackend(const std::string& path, const ParamList& params) {
     auto get = [&](const char* name) {
         auto it = params.find(name);
         return it == params.end() ? std::string() : it->second;
@@ -309,7 +313,7 @@ Backend::Backend(const std::string& path, const ParamList& params) {
     }
 }
 
-Backend::~Backend() {
+SqliteBackend::~SqliteBackend() {
     for (auto& [text, e] : cache_) {
         if (e->stmt) sqlite3_finalize(e->stmt);
         e->stmt = nullptr;
@@ -331,14 +335,14 @@ Backend::~Backend() {
     sqlite3_close_v2(db_);
 }
 
-void Backend::raise(int rc) {
+void SqliteBackend::raise(int rc) {
     const int code = rc != 0 ? rc : db_ ? sqlite3_errcode(db_) : SQLITE_ERROR;
     std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     if (rc == SQLITE_NOMEM) msg = "out of memory";
     throwFor(code, oracleMessage(msg));
 }
 
-void Backend::exec(const char* sql) {
+void SqliteBackend::exec(const char* sql) {
     char* err = nullptr;
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
@@ -348,7 +352,7 @@ void Backend::exec(const char* sql) {
     }
 }
 
-void Backend::begin() {
+void SqliteBackend::begin() {
     if (inTransaction()) throw cob::DatabaseError("A transaction is already active");
     // IMMEDIATE: the write lock is taken (waiting for another writer) before
     // anything is read, so no statement of the transaction can meet a lock.
@@ -360,12 +364,12 @@ void Backend::begin() {
         throw;
     }
 }
-void Backend::commit() {
+void SqliteBackend::commit() {
     if (!inTransaction()) throw cob::DatabaseError("No transaction is active");
     runKeepers(db_);
     exec("COMMIT");
 }
-void Backend::rollback() {
+void SqliteBackend::rollback() {
     if (!inTransaction()) return;
     // Back to the start while keeping the lock, the keepers' writes, then the
     // end; anything failing on that road falls back to a plain rollback.
@@ -376,9 +380,9 @@ void Backend::rollback() {
     }
     if (inTransaction()) exec("ROLLBACK");
 }
-bool Backend::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+bool SqliteBackend::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
-sqlite3_stmt* Backend::prepare(const std::string& text) {
+sqlite3_stmt* SqliteBackend::prepare(const std::string& text) {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
     if (rc != SQLITE_OK) {
@@ -390,7 +394,7 @@ sqlite3_stmt* Backend::prepare(const std::string& text) {
     return st;
 }
 
-std::shared_ptr<StatementEntry> Backend::entry(const std::string& sql) {
+std::shared_ptr<StatementEntry> SqliteBackend::statement(const std::string& sql) {
     auto it = cache_.find(sql);
     if (it != cache_.end()) {
         it->second->lastUse = ++clock_;
@@ -415,7 +419,7 @@ std::shared_ptr<StatementEntry> Backend::entry(const std::string& sql) {
     return e;
 }
 
-void Backend::describe(StatementEntry& e, sqlite3_stmt* stmt) {
+void SqliteBackend::describe(StatementEntry& e, sqlite3_stmt* stmt) {
     if (e.columnsKnown) return;
     int n = sqlite3_column_count(stmt);
     e.names.resize(static_cast<std::size_t>(n));
@@ -440,8 +444,8 @@ void Backend::describe(StatementEntry& e, sqlite3_stmt* stmt) {
 
 // ------------------------------------------------------------ PL/SQL blocks
 
-struct Backend::BlockRun {
-    Backend& b;
+struct SqliteBackend::BlockRun {
+    SqliteBackend& b;
     struct Value {
         int type = SQLITE_NULL;
         long long i = 0;
@@ -453,11 +457,11 @@ struct Backend::BlockRun {
     long changes = 0;
 
     struct Lease {  // a block statement, reused across runs unless already in use
-        Backend& b;
+        SqliteBackend& b;
         std::string key;
         sqlite3_stmt* stmt = nullptr;
         bool own = false;
-        Lease(Backend& be, const std::string& sql) : b(be), key(sql) {
+        Lease(SqliteBackend& be, const std::string& sql) : b(be), key(sql) {
             auto& sub = b.subs_[sql];
             if (!sub.stmt) sub.stmt = b.prepare(sql);
             if (sub.busy) {
@@ -628,7 +632,7 @@ struct Backend::BlockRun {
     }
 };
 
-long Backend::runBlock(const oracle::Translation& tr, std::vector<Param>& params) {
+long SqliteBackend::runBlock(const oracle::Translation& tr, std::vector<Param>& params) {
     BlockRun r{*this, {}, {}, 0};
     r.slots.resize(static_cast<std::size_t>(tr.slotCount) + 1);
     r.assigned.resize(r.slots.size());
@@ -704,5 +708,158 @@ long Backend::runBlock(const oracle::Translation& tr, std::vector<Param>& params
     }
     return r.changes;
 }
+
+// ------------------------------------------------------------ cursor
+
+namespace {
+
+class SqliteCursor : public Cursor {
+public:
+    explicit SqliteCursor(SqliteBackend& b) : backend_(&b) {}
+    ~SqliteCursor() override { release(); }
+
+    void open(const std::string& sql, std::vector<Param>& params) override;
+    long execute(const std::string& sql, std::vector<Param>& params) override;
+    void next() override;
+    void close() override { release(); }
+    void forget() override { entry_.reset(); }
+
+private:
+    SqliteBackend* backend_;
+    std::shared_ptr<StatementEntry> entry_;
+    sqlite3_stmt* stmt_ = nullptr;
+    bool own_ = false;  // a private statement: the cached one was in use
+    std::vector<FieldInfo> ownFields_;
+    // Every row is read at open and the statement released at once: a cursor
+    // left open would keep the connection in a read transaction, and a write
+    // that followed could then neither wait for another process's lock nor
+    // take it once that process had committed.
+    std::vector<std::vector<Variant>> rows_;
+    std::size_t pos_ = 0;
+
+    void releaseStatement() {
+        if (stmt_) {
+            if (own_) {
+                sqlite3_finalize(stmt_);
+            } else if (entry_ && !entry_->dead) {
+                sqlite3_reset(stmt_);
+                entry_->busy = false;
+            }
+        }
+        stmt_ = nullptr;
+        own_ = false;
+    }
+
+    void release() {
+        releaseStatement();
+        rows_.clear();
+        pos_ = 0;
+        open_ = false;
+        eof_ = true;
+    }
+
+    void take() {
+        if (!entry_->busy && entry_->stmt) {
+            stmt_ = entry_->stmt;
+            entry_->busy = true;
+            own_ = false;
+        } else {
+            stmt_ = backend_->prepare(entry_->tr.sql);
+            own_ = true;
+        }
+    }
+
+    void lookUp(const std::string& sql) {
+        if (!entry_ || entry_->dead) {
+            entry_.reset();
+            entry_ = backend_->statement(sql);
+        }
+    }
+
+    void standOn(std::size_t pos) {
+        pos_ = pos;
+        eof_ = pos_ >= rows_.size();
+        if (eof_) {
+            for (auto& v : row_) v = Variant::null();
+        } else {
+            row_.swap(rows_[pos_]);
+        }
+    }
+};
+
+void SqliteCursor::open(const std::string& sql, std::vector<Param>& params) {
+    lookUp(sql);
+    StatementEntry& e = *entry_;
+    if (e.tr.kind != oracle::Translation::Kind::Statement) throw cob::DatabaseError("Cursor not returned from Query");
+    take();
+    try {
+        if (sqlite3_column_count(stmt_) == 0) throw cob::DatabaseError("Cursor not returned from Query");
+        int n = sqlite3_bind_parameter_count(stmt_);
+        for (std::size_t i = 0; i < params.size() && static_cast<int>(i) < n; ++i)
+            bindParam(*backend_, stmt_, static_cast<int>(i) + 1, params[i]);
+        backend_->describe(e, stmt_);
+        fields_ = nullptr;
+        rows_.clear();
+        int rc;
+        while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+            std::vector<Variant> row(e.kinds.size());
+            for (std::size_t i = 0; i < e.kinds.size(); ++i) row[i] = readColumn(stmt_, static_cast<int>(i), e.kinds[i]);
+            rows_.push_back(std::move(row));
+        }
+        if (rc != SQLITE_DONE) backend_->raise(rc);
+        releaseStatement();
+        open_ = true;
+        row_.assign(e.kinds.size(), Variant::null());
+        standOn(0);
+        if (e.hasAuto) {
+            ownFields_ = e.fields;
+            for (std::size_t i = 0; i < e.kinds.size(); ++i) {
+                if (e.kinds[i] != ColumnKind::Auto) continue;
+                VarType t = eof_ ? VarType::String : row_[i].type();
+                ownFields_[i].type = t == VarType::Null ? VarType::String : t;
+            }
+            fields_ = &ownFields_;
+        } else {
+            fields_ = &e.fields;
+        }
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+void SqliteCursor::next() {
+    if (!open_ || eof_) return;
+    standOn(pos_ + 1);
+}
+
+long SqliteCursor::execute(const std::string& sql, std::vector<Param>& params) {
+    lookUp(sql);
+    if (entry_->tr.kind == oracle::Translation::Kind::Block) {
+        auto keep = entry_;  // the block's translation outlives any eviction while it runs
+        return backend_->runBlock(keep->tr, params);
+    }
+    take();
+    long changes = 0;
+    try {
+        int n = sqlite3_bind_parameter_count(stmt_);
+        for (std::size_t i = 0; i < params.size() && static_cast<int>(i) < n; ++i)
+            bindParam(*backend_, stmt_, static_cast<int>(i) + 1, params[i]);
+        int rc;
+        while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) backend_->raise(rc);
+        if (sqlite3_column_count(stmt_) == 0) changes = sqlite3_changes(backend_->handle());
+    } catch (...) {
+        release();
+        throw;
+    }
+    release();
+    return changes;
+}
+
+}  // namespace
+
+std::unique_ptr<Cursor> SqliteBackend::cursor() { return std::make_unique<SqliteCursor>(*this); }
 
 }  // namespace cob::db

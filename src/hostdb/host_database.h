@@ -37,6 +37,16 @@ void createHostDatabase(const std::string& path, bool demo, bool overwrite);
 void createHostDatabase(const std::string& path, bool demo, bool overwrite,
                         const std::string& rolePassword);
 
+// The stand-in on a PostgreSQL server ("postgresql://user@host:port/database"):
+// the same tables, sequences, routines, triggers and, with `demo`, data, in
+// the schema zelta_host of that database (which every later session of the
+// database then searches). An existing stand-in there is refused (UserError)
+// unless `overwrite`; everything is made in one transaction. Needs the right
+// to create schemas and the extension pgcrypto, and to alter the database.
+void createPostgresHostDatabase(const std::string& serverName, bool demo, bool overwrite,
+                                const std::string& rolePassword);
+bool isPostgresServerName(const std::string& serverName);
+
 // The database file named by a server name: "sqlite:/path/host.db" or a plain
 // path. Throws UserError for another kind of server.
 std::string databasePathFromServerName(const std::string& serverName);

@@ -17,8 +17,10 @@ INSERT INTO DUAL (DUMMY) VALUES ('X');
 -- Identity of this database, drawn when it is created: keeps apart the
 -- sequence values remembered for databases created one after another at
 -- the same path.
+-- sqlite only {
 CREATE TABLE COB_DATABASE (ID VARCHAR2(32) NOT NULL);
 INSERT INTO COB_DATABASE (ID) VALUES (lower(hex(randomblob(16))));
+-- sqlite only }
 
 -- Sequences: NEXTVAL adds INCREMENT_BY to LAST_VALUE.
 CREATE TABLE COB_SEQUENCE (
@@ -590,6 +592,7 @@ CREATE TABLE ZELTA_VEN__PEDIDO (
     DATA               DATE
 );
 
+-- sqlite only {  (on PostgreSQL: postgres_host.sql)
 -- ---------------------------------------------------------------------------
 -- Triggers: the host's rules on receivables
 -- ---------------------------------------------------------------------------
@@ -686,3 +689,4 @@ WHEN NOT EXISTS (SELECT 1 FROM ZELTA_FIN__TITULO_RECEBER T
 BEGIN
     SELECT RAISE(ABORT, 'ORA-02291: integrity constraint (ZELTA_FIN.FK_RECEBIMENTO_FATURA_TITULO) violated - parent key not found');
 END;
+-- sqlite only }

@@ -543,6 +543,7 @@ void TF_ArquivoRetornoDetalhe::B_ImportarArquivoClick() {
                 importacao.executa([&] {
                     // Another session may have processed the return meanwhile:
                     // its lines and marks are not to be replaced.
+                    reservaRetorno(connection_, reg.asFloat("SEQUENCIAL_RETORNO"));
                     if (retornoProcessado(connection_, reg.asFloat("SEQUENCIAL_RETORNO"))) {
                         ExibeMensagem(kRetornoJaProcessado, retorno::TtipoMensagem::alerta);
                         throw Abort();

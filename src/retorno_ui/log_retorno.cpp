@@ -64,6 +64,15 @@ bool retornoProcessado(db::Connection& connection, double sequencialRetorno) {
     return !q.eof() && q.field(0).toDouble() > 0;
 }
 
+void reservaRetorno(db::Connection& connection, double sequencialRetorno) {
+    db::Query q(connection);
+    q.setSql("SELECT SEQUENCIAL_RETORNO FROM ZELTA_FIN.RETORNO WHERE SEQUENCIAL_RETORNO = :SEQUENCIAL_RETORNO "
+             "FOR UPDATE");
+    q.param("SEQUENCIAL_RETORNO").setFloat(sequencialRetorno);
+    q.open();
+    q.close();
+}
+
 LogRetorno::LogRetorno(db::Connection& connection)
     : connection_(connection),
       cdsLog_(std::make_unique<db::ClientDataSet>(connection, "cdsLog")),

@@ -58,6 +58,12 @@ struct ErroLog {
 // with PROCESSADO set), as the database holds it now.
 bool retornoProcessado(db::Connection& connection, double sequencialRetorno);
 
+// Inside a transaction: holds the return's register row until it ends, so a
+// run or an import of the same return in another session waits here (up to
+// the connection's lock wait, then a DatabaseFailure) and then reads what
+// this one committed.
+void reservaRetorno(db::Connection& connection, double sequencialRetorno);
+
 class LogRetorno {
 public:
     explicit LogRetorno(db::Connection& connection);

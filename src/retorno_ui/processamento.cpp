@@ -235,12 +235,13 @@ ResultadoProcessamento ProcessamentoRetorno::processaLinhas(bool plugBoleto) {
         log.descartarItens();
         log.limparErrosRegistrados();
 
-        // 5. Start. The transaction waits for any other writer, a run of this
-        // same return in another session included; once it holds the lock,
+        // 5. Start. The transaction waits for any other writer (on a server,
+        // for a run of this same return); once it holds the lock,
         // what the database says is final: a return processed meanwhile is
         // refused before anything of that run is touched.
         try {
             transacao.emplace(c);
+            reservaRetorno(c, ctx_.sequencialRetorno);
         } catch (const DatabaseFailure& e) {
             throw DatabaseFailure(std::string(kProcessamentoNaoIniciado) + kCR + e.what());
         }

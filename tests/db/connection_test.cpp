@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "db/backend.h"
@@ -72,8 +73,10 @@ TEST(ConnectionOpen, FailedSessionPreparationLeavesTheConnectionClosed) {
 }
 
 class ConnectionTest : public DbTest {};
+class Connections : public OnBoth<DbTest> {};
+COB_ON_BOTH_BACKENDS(Connections);
 
-TEST_F(ConnectionTest, ParametersBindByNameWithTheirTypes) {
+TEST_P(Connections, ParametersBindByNameWithTheirTypes) {
     exec("CREATE TABLE T (I NUMBER(10), F NUMBER(12,2), S VARCHAR2(20), D DATE, B BLOB)");
     Query q(c);
     q.setSql("INSERT INTO T (I, F, S, D, B) VALUES (:i, :F, :s, :d, :b)");
@@ -97,7 +100,47 @@ TEST_F(ConnectionTest, ParametersBindByNameWithTheirTypes) {
     EXPECT_TRUE(q.hasParam("d"));
 }
 
-TEST_F(ConnectionTest, NumericParameterNamesAndUnsetParameters) {
+// A null or a text says nothing of its type; the statement around it must, in
+// every place the parameter appears, inside a transaction as well as outside.
+TEST_P(Connections, NullAndTextParametersTakeTheirTypeFromTheStatement) {
+    exec("CREATE TABLE T (K NUMBER(10), S VARCHAR2(20), N NUMBER(12,2), D DATE)");
+    exec("INSERT INTO T (K) VALUES (1)");
+    struct Caso {
+        const char* sql;
+        Variant valor;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"UPDATE T SET S = :V WHERE K = 1 AND S IS NULL AND :V IS NOT NULL", Variant::null(), "null|null|null"},
+        {"UPDATE T SET S = :V WHERE K = 1 AND S IS NULL AND :V IS NOT NULL", Variant("abc"), "abc|null|null"},
+        {"UPDATE T SET N = NVL(:V, N) WHERE K = 1", Variant::null(), "abc|null|null"},
+        {"UPDATE T SET N = :V WHERE K = 1 AND :V IS NOT NULL", Variant(2.5), "abc|2.5|null"},
+        {"UPDATE T SET D = NVL(:V, D), N = N + NVL(:V, 0) WHERE K = 1", Variant::null(), "abc|2.5|null"},
+        {"UPDATE T SET S = CASE WHEN :V IS NULL THEN 'nulo' ELSE :V END WHERE K = 1", Variant::null(),
+         "nulo|2.5|null"},
+    };
+    for (bool emTransacao : {false, true}) {
+        exec("UPDATE T SET S = NULL, N = NULL, D = NULL");
+        std::optional<Transaction> t;
+        if (emTransacao) t.emplace(c);
+        for (const auto& caso : casos) {
+            SCOPED_TRACE(caso.sql);
+            Query q(c);
+            q.setSql(caso.sql);
+            if (caso.valor.isNull()) {
+                q.param("V").setNull();
+            } else {
+                q.param("V").setVariant(caso.valor);
+            }
+            q.execSql();
+            q.execSql();  // again, from the statement cache
+            EXPECT_EQ(value("SELECT S, N, D FROM T WHERE K = 1"), caso.esperado);
+        }
+        if (t) t->commit();
+    }
+}
+
+TEST_P(Connections, NumericParameterNamesAndUnsetParameters) {
     exec("CREATE TABLE T (K NUMBER(10), V VARCHAR2(10))");
     exec("INSERT INTO T VALUES (1, 'um')");
     Query q(c);
@@ -109,7 +152,7 @@ TEST_F(ConnectionTest, NumericParameterNamesAndUnsetParameters) {
     EXPECT_THROW(u.open(), cob::DatabaseError);
 }
 
-TEST_F(ConnectionTest, SetSqlKeepsTheParametersWhoseNamesRemain) {
+TEST_P(Connections, SetSqlKeepsTheParametersWhoseNamesRemain) {
     Query q(c);
     q.setSql("SELECT :A X, :B Y FROM DUAL");
     q.param("A").setInteger(1);
@@ -118,10 +161,10 @@ TEST_F(ConnectionTest, SetSqlKeepsTheParametersWhoseNamesRemain) {
     ASSERT_EQ(q.params().size(), 2u);
     EXPECT_EQ(q.params()[0].name, "b");
     EXPECT_EQ(q.params()[0].value.toInt64(), 2);
-    EXPECT_EQ(q.params()[1].type, ParamType::Unknown);
+    EXPECT_EQ(q.params()[1].type, cob::db::ParamType::Unknown);
 }
 
-TEST_F(ConnectionTest, ResultTypesFollowTheMapping) {
+TEST_P(Connections, ResultTypesFollowTheMapping) {
     exec("CREATE TABLE M (N2 NUMBER(2), N4 NUMBER(4,0), N8 NUMBER(8), N9 NUMBER(9), NS NUMBER(12,2), NN NUMBER, "
          "D DATE, S VARCHAR2(10), C CHAR(1), B BLOB)");
     exec("INSERT INTO M VALUES (12, 1234, 12345678, 123456789, 10.25, 7, '2024-03-05 10:11:12', 'txt', 'S', X'00FF')");
@@ -156,7 +199,7 @@ TEST_F(ConnectionTest, ResultTypesFollowTheMapping) {
     EXPECT_TRUE(q.eof());
 }
 
-TEST_F(ConnectionTest, ColumnNamesAreUpperCase) {
+TEST_P(Connections, ColumnNamesAreUpperCase) {
     exec("CREATE TABLE T (valor NUMBER)");
     Query q(c);
     q.setSql("select t.valor, t.valor as outro, t.valor \"Quoted\" from t");
@@ -168,7 +211,7 @@ TEST_F(ConnectionTest, ColumnNamesAreUpperCase) {
     EXPECT_TRUE(q.isEmpty());
 }
 
-TEST_F(ConnectionTest, OpenNeedsARowSourceAndExecSqlCountsRows) {
+TEST_P(Connections, OpenNeedsARowSourceAndExecSqlCountsRows) {
     exec("CREATE TABLE T (X NUMBER)");
     Query q(c);
     q.setSql("INSERT INTO T VALUES (1)");
@@ -178,7 +221,7 @@ TEST_F(ConnectionTest, OpenNeedsARowSourceAndExecSqlCountsRows) {
     EXPECT_EQ(c.execute("UPDATE T SET X = 2"), 1);
 }
 
-TEST_F(ConnectionTest, RollbackLeavesNothingAndCommitKeeps) {
+TEST_P(Connections, RollbackLeavesNothingAndCommitKeeps) {
     exec("CREATE TABLE T (X NUMBER)");
     c.startTransaction();
     EXPECT_TRUE(c.inTransaction());
@@ -237,6 +280,62 @@ TEST_F(ConnectionTest, SecondConnectionWaitsForTheLock) {
     EXPECT_EQ(writer.get(), 2.0);
 }
 
+// A row another transaction changed waits for it; past the lock wait the
+// statement fails and the transaction goes on.
+TEST_P(Connections, ChangedRowsWaitForTheirTransaction) {
+    exec("CREATE TABLE T (K NUMBER(5) PRIMARY KEY, X NUMBER)");
+    exec("INSERT INTO T VALUES (1, 0)");
+    c.startTransaction();
+    exec("UPDATE T SET X = 1 WHERE K = 1");
+    std::promise<void> started;
+    auto writer = std::async(std::launch::async, [&] {
+        Connection other;
+        other.setParam("SERVER NAME", c.param("SERVER NAME"));
+        other.open();
+        started.set_value();
+        other.execute("UPDATE T SET X = X + 10 WHERE K = 1");  // waits for the first transaction
+        Query q(other);
+        q.setSql("SELECT X FROM T WHERE K = 1");
+        q.open();
+        return q.field("X").toDouble();
+    });
+    started.get_future().wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    {
+        Connection impatient;
+        impatient.setParam("SERVER NAME", c.param("SERVER NAME"));
+        impatient.setParam("LOCK TIMEOUT", "50");
+        impatient.open();
+        try {
+            impatient.startTransaction();
+            impatient.execute("UPDATE T SET X = 99 WHERE K = 1");
+            ADD_FAILURE() << "the row was not locked";
+        } catch (const cob::DatabaseFailure& e) {  // the database's failure, no fault of the statement
+            if (onPostgres()) {
+                EXPECT_NE(std::string(e.what()).find("ORA-00054"), std::string::npos) << e.what();
+            }
+        }
+        if (onPostgres()) {
+            EXPECT_TRUE(impatient.inTransaction());
+        }
+        impatient.rollback();
+    }
+    c.commit();
+    EXPECT_EQ(writer.get(), 11.0);
+}
+
+// As in Oracle, a failing statement undoes itself only: the transaction goes on.
+TEST_P(Connections, AFailingStatementLeavesTheTransactionUsable) {
+    exec("CREATE TABLE T (K NUMBER(5) PRIMARY KEY)");
+    Transaction t(c);
+    exec("INSERT INTO T VALUES (1)");
+    EXPECT_NE(errorOf("INSERT INTO T VALUES (1)").find("ORA-00001"), std::string::npos);
+    EXPECT_NE(errorOf("SELECT NO_SUCH_COLUMN FROM T"), "");
+    exec("INSERT INTO T VALUES (2)");
+    t.commit();
+    EXPECT_EQ(value("SELECT COUNT(*) FROM T"), "2");
+}
+
 TEST_F(ConnectionTest, LockTimeoutGivesADatabaseError) {
     exec("CREATE TABLE T (X NUMBER)");
     c.startTransaction();
@@ -249,7 +348,7 @@ TEST_F(ConnectionTest, LockTimeoutGivesADatabaseError) {
     c.rollback();
 }
 
-TEST_F(ConnectionTest, StatementsAreTranslatedAndPreparedOnce) {
+TEST_P(Connections, StatementsAreTranslatedAndPreparedOnce) {
     exec("CREATE TABLE T (K NUMBER(10), V VARCHAR2(10))");
     exec("INSERT INTO T VALUES (1, 'um'), (2, 'dois')");
     const std::string sql = "SELECT V FROM T WHERE K = :K";
@@ -282,7 +381,7 @@ TEST_F(ConnectionTest, StatementsAreTranslatedAndPreparedOnce) {
     EXPECT_EQ(rows(a), std::vector<std::string>{"dois"});
 }
 
-TEST_F(ConnectionTest, StatementHookSeesTheOriginalTextAndCanFailIt) {
+TEST_P(Connections, StatementHookSeesTheOriginalTextAndCanFailIt) {
     exec("CREATE TABLE ZELTA__T (X NUMBER)");
     std::vector<std::string> seen;
     c.statementHook = [&](const std::string& sql) {
@@ -301,7 +400,7 @@ TEST_F(ConnectionTest, StatementHookSeesTheOriginalTextAndCanFailIt) {
     EXPECT_EQ(seen[1], "INSERT /*FAIL*/ INTO ZELTA.T VALUES (2)");
 }
 
-TEST_F(ConnectionTest, DatabaseErrorsCarryTheMessage) {
+TEST_P(Connections, DatabaseErrorsCarryTheMessage) {
     exec("CREATE TABLE T (X NUMBER PRIMARY KEY)");
     exec("INSERT INTO T VALUES (1)");
     EXPECT_NE(errorOf("INSERT INTO T VALUES (1)").find("ORA-00001"), std::string::npos);

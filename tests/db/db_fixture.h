@@ -1,6 +1,7 @@
 #pragma once
-// A fresh SQLite database in a temporary folder behind a Connection, and a
-// compact rendering of result rows for the tests to compare.
+// A fresh database behind a Connection — SQLite in a temporary folder, or a
+// database of its own on the tests' PostgreSQL server — and a compact
+// rendering of result rows for the tests to compare.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "core/errors.h"
 #include "db/connection.h"
 
+#include "support/postgres_server.h"
 #include "support/temp_dir.h"
 
 namespace cob::db::test {
@@ -31,16 +33,35 @@ inline std::string render(const Variant& v) {
     return v.toString();
 }
 
+using cob::testing_support::Engine;
+
 class DbTest : public ::testing::Test {
 protected:
     TempFolder dir;
+    std::unique_ptr<cob::testing_support::PostgresDatabase> pg;
     Connection c;
 
+    virtual Engine engine() const { return Engine::Sqlite; }
+    bool onPostgres() const { return engine() == Engine::Postgres; }
+
+    // The server name of a fresh database of the test's engine; "" (and the
+    // test skipped) when PostgreSQL is not there.
+    std::string freshServerName() {
+        if (!onPostgres()) return "sqlite:" + dir.file("host.db");
+        pg = std::make_unique<cob::testing_support::PostgresDatabase>();
+        if (!pg->available()) return "";
+        return pg->serverName();
+    }
+
     void SetUp() override {
-        c.setParam("SERVER NAME", "sqlite:" + dir.file("host.db"));
+        std::string server = freshServerName();
+        if (server.empty())
+            GTEST_SKIP() << "PostgreSQL is not available: " << cob::testing_support::PostgresServer::unavailableReason();
+        c.setParam("SERVER NAME", server);
         c.setParam("USER NAME", "zelta$admin");
         c.open();
     }
+    void TearDown() override { c.close(); }
 
     void exec(const std::string& sql) { c.execute(sql); }
 
@@ -79,6 +100,13 @@ protected:
         }
         return "";
     }
+};
+
+// The same tests on both backends: TEST_P on a fixture derived from this.
+template <class Base>
+class OnBoth : public Base, public ::testing::WithParamInterface<Engine> {
+protected:
+    Engine engine() const override { return this->GetParam(); }
 };
 
 }  // namespace cob::db::test

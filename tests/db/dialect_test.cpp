@@ -1,7 +1,9 @@
-// Each Oracle construct the library's statements use, run on SQLite.
+// Each Oracle construct the library's statements use, run on SQLite and on
+// PostgreSQL (where the server is there).
 #include <sqlite3.h>
 
 #include <map>
+#include <set>
 
 #include "db/oracle_dialect.h"
 #include "db/sqlite_backend.h"
@@ -14,6 +16,7 @@ class DialectTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
+        if (IsSkipped()) return;
         exec("CREATE TABLE ZELTA_FIN__BANCO (CODIGO_BANCO NUMBER(3), NOME VARCHAR2(40), PREFIXO_RETORNO VARCHAR2(10))");
         exec("CREATE TABLE ZELTA_FIN__AGENCIA (SEQUENCIAL_AGENCIA NUMBER(10), CODIGO_BANCO NUMBER(3))");
         exec("CREATE TABLE ZELTA_FIN__CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE NUMBER(10), SEQUENCIAL_AGENCIA NUMBER(10), "
@@ -59,7 +62,10 @@ private:
     std::vector<std::unique_ptr<Recorded>> recorded_;
 };
 
-TEST_F(DialectTest, SchemaQualifiedNamesAreMangledInAnyCase) {
+class Dialect : public OnBoth<DialectTest> {};
+COB_ON_BOTH_BACKENDS(Dialect);
+
+TEST_P(Dialect, SchemaQualifiedNamesAreMangledInAnyCase) {
     EXPECT_EQ(value("SELECT B.NOME FROM ZELTA_FIN.BANCO B WHERE B.CODIGO_BANCO = 237"), "BRADESCO");
     EXPECT_EQ(value("select b.nome from zelta_fin.banco b where b.codigo_banco = 341"), "ITAU");
     // Oracle lets the bare table name qualify the columns.
@@ -121,7 +127,7 @@ TEST_F(DialectTest, ProcedureCallBlocks) {
     EXPECT_EQ(calls("ZELTA__SET_NLS_PARAMETERS").size(), 1u);
 }
 
-TEST_F(DialectTest, InsertBlockWithUserSysdateAndSubstr) {
+TEST_P(Dialect, InsertBlockWithUserSysdateAndSubstr) {
     exec("CREATE TABLE ZELTA__LOG_ZELTA (USUARIO VARCHAR2(30), DATA DATE, FORM VARCHAR2(50), ACTION VARCHAR2(50), "
          "OBSERVACAO VARCHAR2(50))");
     Query q(c);
@@ -143,6 +149,7 @@ class LogBlockTest : public DialectTest {
 protected:
     void SetUp() override {
         DialectTest::SetUp();
+        if (IsSkipped()) return;
         exec("CREATE TABLE ZELTA_FIN__LOG_RETORNO (ID_LOG_RETORNO NUMBER(10), SEQUENCIAL_RETORNO NUMBER(10))");
         exec("CREATE TABLE ZELTA_FIN__LOG_RETORNO_ITEM (ID_LOG_RETORNO NUMBER(10), X NUMBER(10))");
         exec("CREATE TABLE ZELTA_FIN__LOG_RETORNO_ERRO (ID_LOG_RETORNO NUMBER(10), X NUMBER(10) NOT NULL)");
@@ -156,7 +163,10 @@ protected:
     }
 };
 
-TEST_F(LogBlockTest, ForLoopBlockRunsTheBodyPerRow) {
+class LogBlock : public OnBoth<LogBlockTest> {};
+COB_ON_BOTH_BACKENDS(LogBlock);
+
+TEST_P(LogBlock, ForLoopBlockRunsTheBodyPerRow) {
     Query q(c);
     q.setSql("BEGIN FOR REG IN (SELECT ID_LOG_RETORNO FROM ZELTA_FIN.LOG_RETORNO WHERE LOG_RETORNO.SEQUENCIAL_RETORNO = "
              ":SEQUENCIAL_RETORNO ) LOOP BEGIN DELETE ZELTA_FIN.LOG_RETORNO_ERRO WHERE ID_LOG_RETORNO = REG.ID_LOG_RETORNO; "
@@ -168,7 +178,7 @@ TEST_F(LogBlockTest, ForLoopBlockRunsTheBodyPerRow) {
     EXPECT_EQ(value("SELECT ID_LOG_RETORNO FROM ZELTA_FIN.LOG_RETORNO"), "3");
 }
 
-TEST_F(LogBlockTest, FailingBlockLeavesNothing) {
+TEST_P(LogBlock, FailingBlockLeavesNothing) {
     // The second insert violates NOT NULL: the first must be undone too.
     EXPECT_NE(errorOf("BEGIN DELETE ZELTA_FIN.LOG_RETORNO_ITEM; INSERT INTO ZELTA_FIN.LOG_RETORNO_ERRO VALUES (9, NULL); END;"), "");
     EXPECT_EQ(counts(), "3|3|2");
@@ -182,7 +192,7 @@ TEST_F(LogBlockTest, FailingBlockLeavesNothing) {
     EXPECT_EQ(counts(), "3|3|2");
 }
 
-TEST_F(LogBlockTest, DeclareSelectIntoIfAndExceptions) {
+TEST_P(LogBlock, DeclareSelectIntoIfAndExceptions) {
     exec("CREATE TABLE ZELTA_FIN__INSTRUCAO_COBRANCA (CODIGO_INSTRUCAO_COBRANCA NUMBER(5), TIPO_COMPLEMENTO VARCHAR2(1))");
     exec("INSERT INTO ZELTA_FIN.INSTRUCAO_COBRANCA VALUES (1, 'D'), (2, 'N'), (3, NULL)");
     const std::string block =
@@ -213,7 +223,7 @@ TEST_F(LogBlockTest, DeclareSelectIntoIfAndExceptions) {
     }
 }
 
-TEST_F(LogBlockTest, OutputParametersAreWrittenBack) {
+TEST_P(LogBlock, OutputParametersAreWrittenBack) {
     Query q(c);
     q.setSql("BEGIN IF :DATA_OPERACAO IS NULL AND :DATA_CREDITO IS NULL THEN :DATA_CREDITO := TO_DATE('05/03/2024','DD/MM/YYYY'); "
              "END IF; :QTD := 2 + 3; END;");
@@ -225,7 +235,7 @@ TEST_F(LogBlockTest, OutputParametersAreWrittenBack) {
     EXPECT_EQ(q.param("QTD").value.toDouble(), 5.0);
 }
 
-TEST_F(DialectTest, DualSysdateUserUid) {
+TEST_P(Dialect, DualSysdateUserUid) {
     Query q(c);
     q.setSql("SELECT SYSDATE \"Data\" FROM DUAL");
     q.open();
@@ -243,7 +253,7 @@ TEST_F(DialectTest, DualSysdateUserUid) {
     EXPECT_EQ(q.field("C").toDouble(), 1.0);
 }
 
-TEST_F(DialectTest, Rownum) {
+TEST_P(Dialect, Rownum) {
     EXPECT_EQ(rows("SELECT * FROM (SELECT NOME FROM ZELTA_FIN.BANCO) WHERE ROWNUM = 0").size(), 0u);
     EXPECT_EQ(rows("SELECT NOME FROM ZELTA_FIN.BANCO WHERE ROWNUM = 1").size(), 1u);
     EXPECT_EQ(rows("SELECT NOME FROM ZELTA_FIN.BANCO WHERE ROWNUM <= 2").size(), 2u);
@@ -268,7 +278,31 @@ TEST_F(DialectTest, Rownum) {
               "10");
 }
 
-TEST_F(DialectTest, OuterJoinsChained) {
+// The rows a transaction means to change: another session cannot take them
+// until it ends (the embedded database's transactions hold the whole database).
+TEST_P(Dialect, SelectForUpdateLocksTheRowsItReads) {
+    const char* sqls[] = {
+        "SELECT NOME FROM ZELTA_FIN.BANCO WHERE CODIGO_BANCO = 237 FOR UPDATE",
+        "SELECT B.NOME FROM ZELTA_FIN.BANCO B, ZELTA_FIN.AGENCIA A WHERE A.CODIGO_BANCO (+) = B.CODIGO_BANCO AND "
+        "B.CODIGO_BANCO = 237 AND ROWNUM = 1 ORDER BY B.NOME FOR UPDATE OF B.NOME NOWAIT",
+        "SELECT NOME FROM ZELTA_FIN.BANCO WHERE CODIGO_BANCO = 237 FOR UPDATE OF NOME WAIT 5",
+    };
+    for (const char* sql : sqls) {
+        SCOPED_TRACE(sql);
+        Transaction t(c);
+        EXPECT_EQ(rows(sql), std::vector<std::string>{"BRADESCO"});
+        Connection other;
+        other.setParam("SERVER NAME", c.param("SERVER NAME"));
+        other.setParam("LOCK TIMEOUT", "50");
+        other.open();
+        EXPECT_THROW(other.execute("UPDATE ZELTA_FIN.BANCO SET NOME = 'X' WHERE CODIGO_BANCO = 237"),
+                     cob::DatabaseFailure);
+        t.commit();
+        other.execute("UPDATE ZELTA_FIN.BANCO SET NOME = NOME WHERE CODIGO_BANCO = 237");
+    }
+}
+
+TEST_P(Dialect, OuterJoinsChained) {
     exec("INSERT INTO ZELTA_FIN.BANCO VALUES (33, 'SANTANDER', NULL)");
     EXPECT_EQ(rows("SELECT B.NOME, C.NUMERO_CONTA FROM ZELTA_FIN.BANCO B, ZELTA_FIN.AGENCIA A, ZELTA_FIN.CONTA_CORRENTE C WHERE "
                    "A.CODIGO_BANCO (+) = B.CODIGO_BANCO AND C.SEQUENCIAL_AGENCIA (+) = A.SEQUENCIAL_AGENCIA ORDER BY B.CODIGO_BANCO, "
@@ -298,7 +332,7 @@ TEST_F(DialectTest, TableFunctionBecomesATableValuedFunction) {
     EXPECT_EQ(value("SELECT T.value FROM TABLE(json_each('[5]')) T"), "5");
 }
 
-TEST_F(DialectTest, DeleteWithoutFromAndAliasesInUpdateAndDelete) {
+TEST_P(Dialect, DeleteWithoutFromAndAliasesInUpdateAndDelete) {
     exec("CREATE TABLE ZELTA__CLAUSULA_IN (CHAVE NUMBER(5), NUMERO NUMBER, DATA DATE, CARACTER VARCHAR2(100))");
     exec("INSERT INTO ZELTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 10), (1, 11), (22, 12)");
     Query q(c);
@@ -311,7 +345,7 @@ TEST_F(DialectTest, DeleteWithoutFromAndAliasesInUpdateAndDelete) {
     EXPECT_EQ(value("SELECT COUNT(1) FROM ZELTA_FIN.AGENCIA"), "1");
 }
 
-TEST_F(DialectTest, Functions) {
+TEST_P(Dialect, Functions) {
     const std::map<std::string, std::string> cases = {
         {"NVL(NULL, 3)", "3"},
         {"NVL(TRIM('   '), 'y')", "y"},
@@ -325,8 +359,8 @@ TEST_F(DialectTest, Functions) {
         {"TRUNC(-12.789)", "-12"},
         {"TRUNC(12.789, 2)", "12.78"},
         {"TO_DATE('2024-03-05', 'YYYY-MM-DD')", "2024-03-05 00:00:00"},
-        {"TRUNC('2024-03-05 10:00:00') + 1", "2024-03-06 00:00:00"},
-        {"'2024-03-05' + 1", "2024-03-06 00:00:00"},
+        {"TRUNC('2024-03-05 10:00:00') + 1", "2024-03-06 00:00:00"},  // SQLite: dates are text
+        {"'2024-03-05' + 1", "2024-03-06 00:00:00"},                  // SQLite: dates are text
         {"'2024-03-05' || 'x'", "2024-03-05x"},
         {"TO_DATE('05/03/24 08:09', 'DD/MM/RR HH24:MI')", "2024-03-05 08:09:00"},
         {"TO_CHAR(TO_DATE('05/03/2024 13:04:05','DD/MM/YYYY HH24:MI:SS'), 'DD/MM/YYYY HH24:MI:SS')", "05/03/2024 13:04:05"},
@@ -401,7 +435,17 @@ TEST_F(DialectTest, Functions) {
         {"CASE WHEN 1 = 1 THEN 2 ELSE 3 END + 1", "3"},
         {"TO_DATE(TO_DATE('05/03/2024 10:11:12','DD/MM/YYYY HH24:MI:SS'),'DD/MM/YYYY')", "2024-03-05 00:00:00"},
     };
+    // The embedded database keeps dates as text, and reads a text that looks
+    // like a date as one; Oracle, and PostgreSQL, read it as a number.
+    const std::set<std::string> textDates = {"TRUNC('2024-03-05 10:00:00') + 1", "'2024-03-05' + 1"};
+    // Oracle divides numbers; the embedded database divides integers as
+    // integers (7 / 2 is 3 there), which the PostgreSQL target does not copy.
+    if (onPostgres()) {
+        EXPECT_EQ(value("SELECT 7 / 2 X FROM DUAL"), "3.5");
+        EXPECT_EQ(value("SELECT 10 / (1 + 3) * 2 X FROM DUAL"), "5");
+    }
     for (const auto& [expr, expected] : cases) {
+        if (onPostgres() && textDates.count(expr)) continue;
         std::string got;
         try {
             got = value("SELECT " + expr + " X FROM DUAL");
@@ -412,19 +456,19 @@ TEST_F(DialectTest, Functions) {
     }
 }
 
-TEST_F(DialectTest, ConversionErrorsAreOracles) {
+TEST_P(Dialect, ConversionErrorsAreOracles) {
     EXPECT_EQ(errorOf("SELECT TO_NUMBER('12a') X FROM DUAL"), "ORA-01722: invalid number");
     EXPECT_EQ(errorOf("SELECT TO_NUMBER(NVL('', '-')) X FROM DUAL"), "ORA-01722: invalid number");
     EXPECT_NE(errorOf("SELECT TO_DATE('31/02/2024', 'DD/MM/YYYY') X FROM DUAL").find("ORA-01839"), std::string::npos);
     EXPECT_NE(errorOf("SELECT TO_DATE(NVL('', '-')) X FROM DUAL").find("ORA-0"), std::string::npos);
 }
 
-TEST_F(DialectTest, CountOverWindow) {
+TEST_P(Dialect, CountOverWindow) {
     EXPECT_EQ(rows("SELECT A.SEQUENCIAL_AGENCIA, COUNT(1) OVER() QTDE FROM ZELTA_FIN.AGENCIA A WHERE A.CODIGO_BANCO = 237 ORDER BY 1"),
               (std::vector<std::string>{"10|2", "11|2"}));
 }
 
-TEST_F(DialectTest, EmptyTextIsNull) {
+TEST_P(Dialect, EmptyTextIsNull) {
     Query q(c);
     q.setSql("SELECT NVL(TRIM(:X), 'fallback') R, CASE WHEN :X IS NULL THEN 1 ELSE 0 END N FROM DUAL");
     q.param("X").setText("");
@@ -440,7 +484,7 @@ TEST_F(DialectTest, EmptyTextIsNull) {
     EXPECT_EQ(rows(q), std::vector<std::string>{"1"});
 }
 
-TEST_F(DialectTest, NumbersCompareAsNumbersAndDatesAsDates) {
+TEST_P(Dialect, NumbersCompareAsNumbersAndDatesAsDates) {
     exec("CREATE TABLE ZELTA_FIN__RETORNO (SEQUENCIAL_RETORNO NUMBER(10), DATA DATE)");
     exec("INSERT INTO ZELTA_FIN.RETORNO VALUES (1, '2024-03-05 10:00:00'), (2, '2024-03-06 23:59:59'), (3, '2024-03-10 00:00:00')");
     Query q(c);
@@ -460,14 +504,14 @@ TEST_F(DialectTest, NumbersCompareAsNumbersAndDatesAsDates) {
     EXPECT_EQ(rows(q), std::vector<std::string>{"50"});
 }
 
-TEST_F(DialectTest, NullsSortAsInOracle) {
+TEST_P(Dialect, NullsSortAsInOracle) {
     EXPECT_EQ(rows("SELECT PREFIXO_RETORNO FROM ZELTA_FIN.BANCO ORDER BY PREFIXO_RETORNO"),
               (std::vector<std::string>{"CB", "IT", "null"}));
     EXPECT_EQ(rows("SELECT PREFIXO_RETORNO FROM ZELTA_FIN.BANCO ORDER BY PREFIXO_RETORNO DESC"),
               (std::vector<std::string>{"null", "IT", "CB"}));
 }
 
-TEST_F(DialectTest, UnionWithOrderByAndMinus) {
+TEST_P(Dialect, UnionWithOrderByAndMinus) {
     EXPECT_EQ(rows("SELECT * FROM( SELECT 0 CODIGO_BANCO, '< Todas >' NOME FROM DUAL UNION ALL SELECT CODIGO_BANCO, "
                    "('('||TO_CHAR(CODIGO_BANCO,'09')||') '||NOME) NOME FROM ZELTA_FIN.BANCO WHERE CODIGO_BANCO < 100 )ORDER BY NOME"),
               (std::vector<std::string>{"1|( 01) BRASIL", "0|< Todas >"}));
@@ -475,7 +519,7 @@ TEST_F(DialectTest, UnionWithOrderByAndMinus) {
               std::vector<std::string>{"1"});
 }
 
-TEST_F(DialectTest, UntranslatableStatementsFailQuotingTheConstruct) {
+TEST_P(Dialect, UntranslatableStatementsFailQuotingTheConstruct) {
     struct Case {
         std::string sql, quoted;
     } cases[] = {
@@ -492,6 +536,49 @@ TEST_F(DialectTest, UntranslatableStatementsFailQuotingTheConstruct) {
         EXPECT_NE(err.find("Cannot translate"), std::string::npos) << k.sql << " -> " << err;
         EXPECT_NE(err.find(k.quoted), std::string::npos) << k.sql << " -> " << err;
     }
+}
+
+// What the PostgreSQL target makes of the constructs the server has its own
+// form for.
+TEST(DialectPostgres, TranslationsForTheServer) {
+    using oracle::Target;
+    auto pg = [](const std::string& sql) { return oracle::translate(sql, Target::Postgres).sql; };
+    EXPECT_EQ(pg("SELECT T.SEQUENCIAL_CONTA_LIQUIDACAO FROM TABLE(ZELTA_FIN.PKG_CONTA_CORRENTE.PPL_CONTA_CORRENTE_RETORNO("
+                 ":P_SEQUENCIAL_CONTA_CORRENTE, :P_SEQUENCIAL_TITULO_RECEBER, :P_CARTEIRA_BANCO)) T"),
+              "SELECT T.SEQUENCIAL_CONTA_LIQUIDACAO FROM ZELTA_FIN__PKG_CONTA_CORRENTE__PPL_CONTA_CORRENTE_RETORNO($1, $2, $3) T");
+    EXPECT_EQ(pg("SELECT ZELTA_FIN.SQ_RETORNO.NEXTVAL SEQUENCIAL FROM DUAL"),
+              "SELECT nextval('ZELTA_FIN__SQ_RETORNO') SEQUENCIAL");
+    EXPECT_EQ(pg("SELECT NVL(A, 0) X FROM T WHERE B = :b"), "SELECT COALESCE(A, 0) X FROM T WHERE B = $1");
+    EXPECT_EQ(pg("CREATE TABLE T (A NUMBER(3), B VARCHAR2(10), C DATE, D BLOB)"),
+              "CREATE TABLE T(A NUMERIC(3), B VARCHAR(10), C TIMESTAMP(0), D BYTEA)");
+    // The role's password is bound, never written into the statement.
+    auto role = oracle::translate("SET ROLE ZELTA_USER IDENTIFIED BY SEGREDO123", Target::Postgres);
+    EXPECT_EQ(role.sql, "SELECT cob_set_role($1, $2)");
+    EXPECT_EQ(role.fixedValues, (std::vector<std::string>{"ZELTA_USER", "SEGREDO123"}));
+    // A block's pieces number their own parameters.
+    auto block = oracle::translate("BEGIN UPDATE T SET A = :a WHERE B = :b; DELETE T WHERE B = :b; END;", Target::Postgres);
+    ASSERT_EQ(block.steps.size(), 1u);
+    ASSERT_EQ(block.steps[0].body.size(), 2u);
+    EXPECT_EQ(block.steps[0].body[1].sql, "DELETE FROM T WHERE B = $1");
+    EXPECT_EQ(block.steps[0].body[1].slots, std::vector<int>{2});
+}
+
+class DialectOnPostgres : public DialectTest {
+protected:
+    Engine engine() const override { return Engine::Postgres; }
+};
+
+// The server's sequences: a value once drawn is never drawn again, also after
+// a rollback; CURRVAL is the session's last.
+TEST_F(DialectOnPostgres, SequencesAreTheServers) {
+    exec("CREATE SEQUENCE ZELTA_FIN__SQ_RETORNO");
+    EXPECT_EQ(value("SELECT ZELTA_FIN.SQ_RETORNO.NEXTVAL FROM DUAL"), "1");
+    c.startTransaction();
+    EXPECT_EQ(value("SELECT zelta_fin.sq_retorno.nextval FROM DUAL"), "2");
+    c.rollback();
+    EXPECT_EQ(value("SELECT ZELTA_FIN.SQ_RETORNO.NEXTVAL FROM DUAL"), "3");
+    EXPECT_EQ(value("SELECT ZELTA_FIN.SQ_RETORNO.CURRVAL FROM DUAL"), "3");
+    EXPECT_NE(errorOf("SELECT ZELTA_FIN.SQ_NAO_EXISTE.NEXTVAL FROM DUAL"), "");
 }
 
 TEST(DialectParams, NamesIgnoreLiteralsAndComments) {

@@ -17,6 +17,7 @@
 #include "hostdb/host_database.h"
 #include "retorno/import_frame.h"
 #include "retorno/registro_retorno.h"
+#include "support/postgres_server.h"
 
 namespace cob::retorno::teste {
 
@@ -80,12 +81,24 @@ public:
 
 class BaseRetorno : public ::testing::Test {
 protected:
+    // The backend: the embedded database unless a test suite runs on both.
+    virtual testing_support::Engine engine() const { return testing_support::Engine::Sqlite; }
+
     void SetUp() override {
         std::string pasta = (std::filesystem::temp_directory_path() / "cobranca-ret-XXXXXX").string();
         if (!::mkdtemp(pasta.data())) throw std::runtime_error("mkdtemp failed");
         pasta_ = pasta;
-        std::filesystem::copy_file(modeloBanco(), pasta_ / "host.db");
-        c_.setParam("SERVER NAME", "sqlite:" + (pasta_ / "host.db").string());
+        if (engine() == testing_support::Engine::Postgres) {
+            pg_ = std::make_unique<testing_support::PostgresDatabase>();
+            if (!pg_->available())
+                GTEST_SKIP() << "PostgreSQL is not available: " << testing_support::PostgresServer::unavailableReason();
+            modeloBanco();  // the settings of the run
+            hostdb::createPostgresHostDatabase(pg_->serverName(), true, true, "SENHADOSTESTESDERETORNO012345");
+            c_.setParam("SERVER NAME", pg_->serverName());
+        } else {
+            std::filesystem::copy_file(modeloBanco(), pasta_ / "host.db");
+            c_.setParam("SERVER NAME", "sqlite:" + (pasta_ / "host.db").string());
+        }
         c_.open();
         exec("INSERT INTO ZELTA_FIN.RETORNO (SEQUENCIAL_RETORNO, CODIGO_BANCO, CODIGO_EMPRESA, DATA, NOME_ARQUIVO, "
              "SEQUENCIAL_CONTA_CORRENTE, EXCLUIDO) VALUES (1, 237, 1, SYSDATE, '.', 1, 0)");
@@ -95,9 +108,19 @@ protected:
         ctx_.reset();
         c_.statementHook = nullptr;
         c_.close();
+        pg_.reset();
         std::error_code ec;
         std::filesystem::remove_all(pasta_, ec);
     }
+
+    // The account lookup's last attempt compares the account's numeric bank
+    // code with the record's identification as text: a server, as Oracle,
+    // refuses a text that is no number (ORA-01722) and the frame drops that
+    // line, where the embedded database finds no account. Tests whose files
+    // carry such identifications run on the embedded database only.
+    bool noServidor() const { return engine() == testing_support::Engine::Postgres; }
+    static constexpr const char* kIdentificacaoTexto =
+        "identifications that are no number fail the account lookup on a server, as on Oracle (ORA-01722)";
 
     void exec(const std::string& sql) { c_.execute(sql); }
     Variant valor(const std::string& sql) {
@@ -133,6 +156,7 @@ protected:
     }
 
     std::filesystem::path pasta_;
+    std::unique_ptr<testing_support::PostgresDatabase> pg_;
     db::Connection c_;
     HeadlessUi ui_;
     std::unique_ptr<ContextoTeste> ctx_;

@@ -35,9 +35,14 @@ void confere(db::ClientDataSet& ds, const std::string& coluna, const nlohmann::j
     }
 }
 
-class Importador : public BaseRetorno {};
+class Importador : public BaseRetorno, public ::testing::WithParamInterface<testing_support::Engine> {
+protected:
+    testing_support::Engine engine() const override { return GetParam(); }
+};
+COB_ON_BOTH_BACKENDS(Importador);
 
-TEST_F(Importador, FixtureFilesGiveTheExpectedRows) {
+TEST_P(Importador, FixtureFilesGiveTheExpectedRows) {
+    if (noServidor()) GTEST_SKIP() << kIdentificacaoTexto;
     for (const auto& entrada : std::filesystem::recursive_directory_iterator(kDados)) {
         const auto caminho = entrada.path();
         if (caminho.extension() != ".json") continue;
@@ -88,7 +93,7 @@ TEST(ImportadorCobertura, CadaImportadorRegistradoTemSeuExemplo) {
 // A newcomer imports every example into the demonstration data as it is: an
 // account names the importer (itself or through its bank), its number picks
 // that importer, and the file passes the name check and gives its lines.
-TEST_F(Importador, TheDemoDatabaseImportsEveryExampleThroughAnAccountOfItsImporter) {
+TEST_P(Importador, TheDemoDatabaseImportsEveryExampleThroughAnAccountOfItsImporter) {
     // The Sicredi account this file names sends its titles through PlugBoleto.
     const std::set<std::string> semContaDeArquivo = {"12345F15.CRT"};
     struct Conta {
@@ -143,20 +148,20 @@ TEST_F(Importador, TheDemoDatabaseImportsEveryExampleThroughAnAccountOfItsImport
     }
 }
 
-TEST_F(Importador, ProgressIsSteppedForEveryLine) {
+TEST_P(Importador, ProgressIsSteppedForEveryLine) {
     importa("bradesco", kDados + "/bradesco/CB151226.RET");
     EXPECT_EQ(ui_.progressMax, 8);
     EXPECT_EQ(ui_.progressSteps, 8);
 }
 
-TEST_F(Importador, EmptyOrHeaderOnlyFilesGiveNoRowAndNoMessage) {
+TEST_P(Importador, EmptyOrHeaderOnlyFilesGiveNoRowAndNoMessage) {
     importa("bradesco", arquivo("CB000001.RET", {}));
     importa("bradesco", arquivo("CB000002.RET", {cabecalhoBradesco("150324"), trailerBradesco("000002")}));
     EXPECT_EQ(linhas().RecordCount(), 0);
     EXPECT_TRUE(ui_.boxes.empty());
 }
 
-TEST_F(Importador, FileNameOutsideThePatternWarnsAndAbortsSilently) {
+TEST_P(Importador, FileNameOutsideThePatternWarnsAndAbortsSilently) {
     const auto caminho = arquivo("XX151226.RET", {DetalheBradesco().linha()});
     ctx_->arquivo = caminho;
     struct Caso {
@@ -179,7 +184,7 @@ TEST_F(Importador, FileNameOutsideThePatternWarnsAndAbortsSilently) {
     EXPECT_EQ(linhas().RecordCount(), 0);
 }
 
-TEST_F(Importador, LayoutChoice) {
+TEST_P(Importador, LayoutChoice) {
     const auto caminho = arquivo("CB151226.RET", {cabecalhoBradesco(), DetalheBradesco().linha()});
     struct Caso {
         const char* layout;
@@ -219,7 +224,7 @@ TEST_F(Importador, LayoutChoice) {
     }
 }
 
-TEST_F(Importador, AFailingLineIsDroppedAndTheImportGoesOn) {
+TEST_P(Importador, AFailingLineIsDroppedAndTheImportGoesOn) {
     // Company 1 asks for an abatement instruction it does not name: each of its
     // lines warns and is dropped; the line of company 2 is stored.
     exec("UPDATE ZELTA_FIN.PARAMETROS SET TIPO_DESCONTO_COBRANCA = 'I', INSTRUCAO_ABATIMENTO_COBRANCA = NULL "
@@ -234,7 +239,7 @@ TEST_F(Importador, AFailingLineIsDroppedAndTheImportGoesOn) {
     EXPECT_EQ(ds.asFloat("SEQUENCIAL_TITULO_RECEBER"), 8);
 }
 
-TEST_F(Importador, ADatabaseErrorOnOneRowKeepsTheOthers) {
+TEST_P(Importador, ADatabaseErrorOnOneRowKeepsTheOthers) {
     int inserts = 0;
     c_.statementHook = [&](const std::string& sql) {
         if (sql.find("INSERT INTO ZELTA_FIN") != std::string::npos && ++inserts == 2)
@@ -248,7 +253,7 @@ TEST_F(Importador, ADatabaseErrorOnOneRowKeepsTheOthers) {
     EXPECT_EQ(ctx_->registro.cdsRetorno().ChangeCount(), 0);  // nothing left pending
 }
 
-TEST_F(Importador, HeaderCreditDateFillsBlankCreditDates) {
+TEST_P(Importador, HeaderCreditDateFillsBlankCreditDates) {
     DetalheBradesco branco;
     branco.dataCredito = "";
     DetalheBradesco zeros;
@@ -265,7 +270,7 @@ TEST_F(Importador, HeaderCreditDateFillsBlankCreditDates) {
     EXPECT_TRUE(ds.isNull("DATA_CREDITO"));  // the next header has none
 }
 
-TEST_F(Importador, DuplicateLinesGiveTwoRowsAndFixedListsDecideSettlement) {
+TEST_P(Importador, DuplicateLinesGiveTwoRowsAndFixedListsDecideSettlement) {
     exec("UPDATE ZELTA_FIN.CONTA_CORRENTE SET VALIDA_PREFIXO_EXT_RETORNO = 0");
     auto linhaCom = [](const char* ocorrencia) {
         DetalheBradesco d;
@@ -294,7 +299,8 @@ TEST_F(Importador, DuplicateLinesGiveTwoRowsAndFixedListsDecideSettlement) {
 // Bytes in, rows out, for every importer and every choice it reads: nothing
 // crashes, and each title record gives exactly one row with what the record
 // test and the conversions say (further records only complete their title's).
-TEST_F(Importador, GarbageNeverCrashesAndRowsFollowTheRecordTest) {
+TEST_P(Importador, GarbageNeverCrashesAndRowsFollowTheRecordTest) {
+    if (noServidor()) GTEST_SKIP() << kIdentificacaoTexto;
     exec("UPDATE ZELTA_FIN.CONTA_CORRENTE SET VALIDA_PREFIXO_EXT_RETORNO = 0");
     std::mt19937 aleatorio(20261215);
     std::vector<std::string> registros;

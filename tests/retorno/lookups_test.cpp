@@ -22,12 +22,14 @@ public:
     std::map<std::string, Variant> v;
 };
 
-class Lookups : public BaseRetorno {
+class Lookups : public BaseRetorno, public ::testing::WithParamInterface<testing_support::Engine> {
 protected:
+    testing_support::Engine engine() const override { return GetParam(); }
     ServicosRetorno& s() { return ctx_->servicos_; }
 };
+COB_ON_BOTH_BACKENDS(Lookups);
 
-TEST_F(Lookups, FileNameFollowsTheBanksOrTheAccountsPattern) {
+TEST_P(Lookups, FileNameFollowsTheBanksOrTheAccountsPattern) {
     struct Caso {
         const char* nome;
         bool aceito;
@@ -54,7 +56,7 @@ TEST_F(Lookups, FileNameFollowsTheBanksOrTheAccountsPattern) {
     EXPECT_TRUE(s().ValidarPadraoNomeArquivo(999));  // no such account: checked
 }
 
-TEST_F(Lookups, TitleIsFoundByKeyThenByTheNossoNumero) {
+TEST_P(Lookups, TitleIsFoundByKeyThenByTheNossoNumero) {
     exec("INSERT INTO ZELTA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, NUMERO_TITULO_BANCO, "
          "CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, ID_ESPECIE_COBRANCA, VALOR) "
          "VALUES (50, 'X-1', '123456', 1, 1, 237, 1, 1, 10)");
@@ -89,7 +91,7 @@ TEST_F(Lookups, TitleIsFoundByKeyThenByTheNossoNumero) {
     EXPECT_EQ(s().LocalizaTituloFactoring(237, 778), 0);
 }
 
-TEST_F(Lookups, AnyStoredNossoNumeroIsKeptAndFoundByItsDigits) {
+TEST_P(Lookups, AnyStoredNossoNumeroIsKeptAndFoundByItsDigits) {
     // The digit searches are indexed on their own expressions: no stored text
     // may make the expression fail (a failing index would refuse the title).
     const std::vector<std::pair<const char*, const char*>> casos = {
@@ -113,7 +115,7 @@ TEST_F(Lookups, AnyStoredNossoNumeroIsKeptAndFoundByItsDigits) {
     EXPECT_EQ(s().LocalizaSequencialTitulo(237, 0, "1234", 0), 0);
 }
 
-TEST_F(Lookups, DuringAnImportTheAnswersAreTheDatabasesAskedOnce) {
+TEST_P(Lookups, DuringAnImportTheAnswersAreTheDatabasesAskedOnce) {
     // Two open titles print the same number: the search answers the first it
     // meets (title 70, stored first), and so does the import's memory of it.
     for (const char* chave : {"70", "65"})
@@ -151,7 +153,8 @@ struct Conta {
     double chave, original, caucionada;
 };
 
-TEST_F(Lookups, AccountAttempts) {
+TEST_P(Lookups, AccountAttempts) {
+    if (noServidor()) GTEST_SKIP() << kIdentificacaoTexto;
     auto localiza = [&](double numero, const std::string& id, double titulo, double inicial, double caucionada) {
         Conta r{inicial, -1, caucionada};
         s().LocalizaChaveConta(237, numero, id, titulo, r.chave, r.original, r.caucionada, 0);
@@ -194,7 +197,7 @@ TEST_F(Lookups, AccountAttempts) {
     EXPECT_EQ(r.caucionada, 1);
 }
 
-TEST_F(Lookups, InstructionTranslationAndSettlement) {
+TEST_P(Lookups, InstructionTranslationAndSettlement) {
     EXPECT_EQ(s().BuscaInstrucaoBanco(6, 237), 22);
     EXPECT_EQ(s().BuscaInstrucaoBanco(2, 237), 20);
     EXPECT_EQ(s().BuscaInstrucaoBanco(99, 237), 0);
@@ -210,7 +213,7 @@ TEST_F(Lookups, InstructionTranslationAndSettlement) {
     EXPECT_EQ(statements, 0);
 }
 
-TEST_F(Lookups, ImporterRoutineOfTheBankOrTheAccount) {
+TEST_P(Lookups, ImporterRoutineOfTheBankOrTheAccount) {
     exec("UPDATE ZELTA_FIN.CONTA_CORRENTE SET RETORNO_COBRANCA_ELETRONICA = 'ex_importa_retorno_cobranca_athena ' "
          "WHERE SEQUENCIAL_CONTA_CORRENTE = 2");
     double seq = -1;
@@ -235,8 +238,9 @@ protected:
         return l;
     }
 };
+COB_ON_BOTH_BACKENDS(DadosTitulo);
 
-TEST_F(DadosTitulo, ValueRules) {
+TEST_P(DadosTitulo, ValueRules) {
     struct Caso {
         double titulo;
         double pago;
@@ -261,7 +265,7 @@ TEST_F(DadosTitulo, ValueRules) {
     }
 }
 
-TEST_F(DadosTitulo, TitleAccountAndParameterColumns) {
+TEST_P(DadosTitulo, TitleAccountAndParameterColumns) {
     auto l = linha(6, 1520, "11/12/2026");
     EXPECT_TRUE(s().BuscaDadosTitulo(l, 1, 1, 1, true, true, true, true, true));
     EXPECT_EQ(l.valor("DESCRICAO_OCORRENCIA").toString(), "Liquidação normal");
@@ -292,7 +296,7 @@ TEST_F(DadosTitulo, TitleAccountAndParameterColumns) {
     EXPECT_EQ(semNosso.valor("ATUALIZA_NOSSO_NUMERO").toInt(), 1);
 }
 
-TEST_F(DadosTitulo, RemarksWhenSomethingIsMissing) {
+TEST_P(DadosTitulo, RemarksWhenSomethingIsMissing) {
     auto semTitulo = linha(6, 10, "10/12/2026");
     EXPECT_FALSE(s().BuscaDadosTitulo(semTitulo, 1, 1, 0, true, true, true, true, true));
     EXPECT_EQ(semTitulo.valor("OBS_IMPORTACAO").toString(), "Chave Tít(0) não encontrado!");
@@ -317,7 +321,7 @@ TEST_F(DadosTitulo, RemarksWhenSomethingIsMissing) {
     EXPECT_TRUE(ocorrenciaDesconhecida.valor("VALOR_BRUTO").isNull());  // stops before the values
 }
 
-TEST_F(DadosTitulo, AbatementConfigurationMissingWarnsAndAborts) {
+TEST_P(DadosTitulo, AbatementConfigurationMissingWarnsAndAborts) {
     exec("UPDATE ZELTA_FIN.PARAMETROS SET TIPO_DESCONTO_COBRANCA = 'I', INSTRUCAO_ABATIMENTO_COBRANCA = NULL "
          "WHERE CODIGO_EMPRESA = 1");
     auto l = linha(6, 10, "10/12/2026");
@@ -328,7 +332,7 @@ TEST_F(DadosTitulo, AbatementConfigurationMissingWarnsAndAborts) {
     EXPECT_EQ(ui_.boxes[0].text.rfind("Nos parametros financeiros foi informado", 0), 0u);
 }
 
-TEST_F(DadosTitulo, AnAmountPaidThatIsNullIsAnError) {
+TEST_P(DadosTitulo, AnAmountPaidThatIsNullIsAnError) {
     auto l = linha(6, 10, "10/12/2026");
     l.define("VALOR_PAGO", Variant::null());
     EXPECT_THROW(s().BuscaDadosTitulo(l, 1, 1, 1, true, true, true, true, true), UserError);

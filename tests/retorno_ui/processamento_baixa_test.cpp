@@ -11,8 +11,9 @@
 namespace cob::retorno_ui::teste {
 namespace {
 
-class ProcessamentoBaixa : public BaseProcessamento {
+class ProcessamentoBaixa : public BaseProcessamento, public ::testing::WithParamInterface<testing_support::Engine> {
 protected:
+    testing_support::Engine engine() const override { return GetParam(); }
     void tipoDesconto(const std::string& tipo) {
         db::Query q(c_);
         q.setSql("UPDATE ZELTA_FIN.PARAMETROS SET TIPO_DESCONTO_COBRANCA = :T WHERE CODIGO_EMPRESA = 1");
@@ -24,8 +25,9 @@ protected:
         return v.isNullOrEmpty() ? std::string("<null>") : v.toString();
     }
 };
+COB_ON_BOTH_BACKENDS(ProcessamentoBaixa);
 
-TEST_F(ProcessamentoBaixa, DiscountTypeNHoldsTheSettlementButConfirmsTheTitle) {
+TEST_P(ProcessamentoBaixa, DiscountTypeNHoldsTheSettlementButConfirmsTheTitle) {
     tipoDesconto("n");  // compared after upper-casing
     auto l = linhaLiquidacao(1, 101, 90.0);
     definir(l, "VALOR_DESCONTO", 10.0);
@@ -44,7 +46,7 @@ TEST_F(ProcessamentoBaixa, DiscountTypeNHoldsTheSettlementButConfirmsTheTitle) {
     EXPECT_EQ(numero("SELECT LIQUIDADO FROM ZELTA_FIN.LOG_RETORNO_ITEM"), 0);
 }
 
-TEST_F(ProcessamentoBaixa, InterestRulesHoldTheSettlement) {
+TEST_P(ProcessamentoBaixa, InterestRulesHoldTheSettlement) {
     struct Caso {
         const char* tipoAcrescimo;
         double vencido;
@@ -76,7 +78,7 @@ TEST_F(ProcessamentoBaixa, InterestRulesHoldTheSettlement) {
     }
 }
 
-TEST_F(ProcessamentoBaixa, DiscountTypePIsAPartialSettlementWithoutDiscount) {
+TEST_P(ProcessamentoBaixa, DiscountTypePIsAPartialSettlementWithoutDiscount) {
     tipoDesconto("P");
     auto l = linhaLiquidacao(1, 101, 90.0);
     definir(l, "VALOR_DESCONTO", 10.0);
@@ -95,7 +97,7 @@ TEST_F(ProcessamentoBaixa, DiscountTypePIsAPartialSettlementWithoutDiscount) {
     EXPECT_DOUBLE_EQ(numero("SELECT DESCONTO FROM ZELTA_FIN.LOG_RETORNO_ITEM"), 0.0);
 }
 
-TEST_F(ProcessamentoBaixa, DiscountTypeIBooksAnAbatementLinkedToTheReceipt) {
+TEST_P(ProcessamentoBaixa, DiscountTypeIBooksAnAbatementLinkedToTheReceipt) {
     tipoDesconto("I");
     auto l = linhaLiquidacao(1, 101, 87.655);
     definir(l, "VALOR_DESCONTO", 12.345);
@@ -118,7 +120,7 @@ TEST_F(ProcessamentoBaixa, DiscountTypeIBooksAnAbatementLinkedToTheReceipt) {
               1);
 }
 
-TEST_F(ProcessamentoBaixa, OtherDiscountTypesBookTheDiscountOnTheReceipt) {
+TEST_P(ProcessamentoBaixa, OtherDiscountTypesBookTheDiscountOnTheReceipt) {
     auto l = linhaLiquidacao(1, 101, 95.0);
     definir(l, "VALOR_DESCONTO", 5.0);
     definir(l, "VALOR_BRUTO", 100.0);
@@ -131,7 +133,7 @@ TEST_F(ProcessamentoBaixa, OtherDiscountTypesBookTheDiscountOnTheReceipt) {
     EXPECT_DOUBLE_EQ(numero("SELECT VALOR FROM ZELTA_FIN.MOVIMENTO_BANCARIO"), 95.0);
 }
 
-TEST_F(ProcessamentoBaixa, FactoringBorderoWithoutSettlementTypeFailsTheLine) {
+TEST_P(ProcessamentoBaixa, FactoringBorderoWithoutSettlementTypeFailsTheLine) {
     inserir("ZELTA_FIN.FACTORING", {{"CODIGO_FACTORING", 5.0}, {"RAZAO_SOCIAL", "Fomento Teste SA"}});
     inserir("ZELTA_FIN.BORDERO", {{"SEQUENCIAL_BORDERO", 77.0}, {"CODIGO_FACTORING", 5.0}, {"CODIGO_EMPRESA", 1.0}});
     executar("UPDATE ZELTA_FIN.TITULO_RECEBER SET SEQUENCIAL_BORDERO = 77 WHERE SEQUENCIAL_TITULO_RECEBER = 101");
@@ -151,7 +153,7 @@ TEST_F(ProcessamentoBaixa, FactoringBorderoWithoutSettlementTypeFailsTheLine) {
               "Desconto Títulos\"! Por favor, verifique!");
 }
 
-TEST_F(ProcessamentoBaixa, FactoringSettlementTypeOfKindNSettlesThroughAnInvoiceReceipt) {
+TEST_P(ProcessamentoBaixa, FactoringSettlementTypeOfKindNSettlesThroughAnInvoiceReceipt) {
     inserir("ZELTA_FIN.FACTORING", {{"CODIGO_FACTORING", 5.0}, {"RAZAO_SOCIAL", "Fomento Teste SA"}});
     inserir("ZELTA_FIN.DESCONTO_DUPLICATA_FACTORING",
             {{"ID_PARAMETRO", 1.0}, {"CODIGO_FACTORING", 5.0}, {"TIPO_BAIXA", 2.0}});
@@ -170,7 +172,7 @@ TEST_F(ProcessamentoBaixa, FactoringSettlementTypeOfKindNSettlesThroughAnInvoice
     EXPECT_EQ(contar("ZELTA_FIN.MOVIMENTO_BANCARIO"), 1);
 }
 
-TEST_F(ProcessamentoBaixa, BankBorderoWithoutSettlementTypeFailsTheLine) {
+TEST_P(ProcessamentoBaixa, BankBorderoWithoutSettlementTypeFailsTheLine) {
     inserir("ZELTA_FIN.BORDERO", {{"SEQUENCIAL_BORDERO", 78.0}, {"CODIGO_BANCO", 341.0}, {"CODIGO_EMPRESA", 1.0}});
     executar("UPDATE ZELTA_FIN.TITULO_RECEBER SET SEQUENCIAL_BORDERO = 78 WHERE SEQUENCIAL_TITULO_RECEBER = 101");
     auto l = linhaLiquidacao(1, 101, 100.0);
@@ -186,7 +188,7 @@ TEST_F(ProcessamentoBaixa, BankBorderoWithoutSettlementTypeFailsTheLine) {
               "Por favor, verifique!");
 }
 
-TEST_F(ProcessamentoBaixa, CreditDateRuleDatesMovementAndReceipt) {
+TEST_P(ProcessamentoBaixa, CreditDateRuleDatesMovementAndReceipt) {
     executar("UPDATE ZELTA_FIN.CONTA_CORRENTE SET RETORNO_DATA_BAIXA_TITULO = 'C'");
     auto comDatas = linhaLiquidacao(1, 101, 100.0);
     definir(comDatas, "DATA_CREDITO", dia(2026, 3, 4));
@@ -216,7 +218,7 @@ TEST_F(ProcessamentoBaixa, CreditDateRuleDatesMovementAndReceipt) {
     EXPECT_EQ(recebimento, movimento);
 }
 
-TEST_F(ProcessamentoBaixa, DatesOf1900OrEarlierAreMissing) {
+TEST_P(ProcessamentoBaixa, DatesOf1900OrEarlierAreMissing) {
     struct Caso {
         DateTime movimento;
         bool hoje;
@@ -247,7 +249,7 @@ TEST_F(ProcessamentoBaixa, DatesOf1900OrEarlierAreMissing) {
     }
 }
 
-TEST_F(ProcessamentoBaixa, ReturnToPortfolioFlagFollowsTheInstructionsCollectionTypes) {
+TEST_P(ProcessamentoBaixa, ReturnToPortfolioFlagFollowsTheInstructionsCollectionTypes) {
     inserir("ZELTA_FIN.BORDERO", {{"SEQUENCIAL_BORDERO", 79.0}, {"CODIGO_BANCO", 237.0}});
     executar("UPDATE ZELTA_FIN.INSTRUCAO_BANCO SET RETORNA_TIT_CARTEIRA_COBRANCA = 1, TIPO_COBRANCA1 = 4 "
              "WHERE CODIGO_INSTRUCAO_COBRANCA = 2");

@@ -13,13 +13,17 @@
 namespace cob::retorno_ui::teste {
 namespace {
 
-class ProcessamentoExecucao : public BaseProcessamento {};
+class ProcessamentoExecucao : public BaseProcessamento, public ::testing::WithParamInterface<testing_support::Engine> {
+protected:
+    testing_support::Engine engine() const override { return GetParam(); }
+};
+COB_ON_BOTH_BACKENDS(ProcessamentoExecucao);
 
 const char kMsgTituloLiquidado[] =
     " - Não é possível alterar um título já liquidado! Efetue o cancelamento da baixa antes de processar o "
     "arquivo!";
 
-TEST_F(ProcessamentoExecucao, CommittedRunPostsEveryLineAndStoresTheFile) {
+TEST_P(ProcessamentoExecucao, CommittedRunPostsEveryLineAndStoresTheFile) {
     linha(linhaLiquidacao(1, 101, 100.0));
     auto comJuros = linhaLiquidacao(2, 102, 105.0);
     definir(comJuros, "VALOR_ACRESCIMO", 5.0);
@@ -100,7 +104,7 @@ TEST_F(ProcessamentoExecucao, CommittedRunPostsEveryLineAndStoresTheFile) {
     EXPECT_FALSE(processamento_->emExecucao());
 }
 
-TEST_F(ProcessamentoExecucao, NoAnswerYesChangesNothing) {
+TEST_P(ProcessamentoExecucao, NoAnswerYesChangesNothing) {
     linha(linhaLiquidacao(1, 101, 100.0));
     abrirTela();
     const std::string antes = lancamentos();
@@ -109,7 +113,7 @@ TEST_F(ProcessamentoExecucao, NoAnswerYesChangesNothing) {
     EXPECT_EQ(ui_.boxes.size(), 1u);
 }
 
-TEST_F(ProcessamentoExecucao, RefusalsOfTheFileVariant) {
+TEST_P(ProcessamentoExecucao, RefusalsOfTheFileVariant) {
     // No line at all.
     abrirTela();
     EXPECT_EQ(processar(), ResultadoProcessamento::Recusado);
@@ -134,7 +138,7 @@ TEST_F(ProcessamentoExecucao, RefusalsOfTheFileVariant) {
     EXPECT_FALSE(c_.inTransaction());
 }
 
-TEST_F(ProcessamentoExecucao, OtherRemittanceTypesDoNothingAfterTheQuestion) {
+TEST_P(ProcessamentoExecucao, OtherRemittanceTypesDoNothingAfterTheQuestion) {
     linha(linhaLiquidacao(1, 101, 100.0));
     abrirTela();
     tipoRemessa_ = "";
@@ -144,7 +148,7 @@ TEST_F(ProcessamentoExecucao, OtherRemittanceTypesDoNothingAfterTheQuestion) {
     EXPECT_EQ(lancamentos(), antes);
 }
 
-TEST_F(ProcessamentoExecucao, SettledTitleAmongValidLinesRollsBackAndMarksOnlyIt) {
+TEST_P(ProcessamentoExecucao, SettledTitleAmongValidLinesRollsBackAndMarksOnlyIt) {
     executar("UPDATE ZELTA_FIN.TITULO_RECEBER SET DATA_BAIXA = TO_DATE('10/02/2026','DD/MM/YYYY') "
              "WHERE SEQUENCIAL_TITULO_RECEBER = 105");
     linha(linhaLiquidacao(1, 101, 100.0));
@@ -173,11 +177,15 @@ TEST_F(ProcessamentoExecucao, SettledTitleAmongValidLinesRollsBackAndMarksOnlyIt
     EXPECT_TRUE(processar_);  // the run may be started again after corrections
 }
 
-TEST_F(ProcessamentoExecucao, DatabaseErrorOfOneLineRejectsItAfterVisitingEveryLine) {
+TEST_P(ProcessamentoExecucao, DatabaseErrorOfOneLineRejectsItAfterVisitingEveryLine) {
     // A host rule that refuses the receipt of one title.
     executarNativo("CREATE TRIGGER TESTE_RECUSA_RECEBIMENTO BEFORE INSERT ON ZELTA_FIN__RECEBIMENTO_TITULO "
-             "WHEN NEW.SEQUENCIAL_TITULO_RECEBER = 102 BEGIN "
-             "SELECT RAISE(ABORT, 'ORA-20999: recebimento recusado pelo host'); END");
+                   "WHEN NEW.SEQUENCIAL_TITULO_RECEBER = 102 BEGIN "
+                   "SELECT RAISE(ABORT, 'ORA-20999: recebimento recusado pelo host'); END",
+                   "CREATE FUNCTION teste_recusa() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                   "RAISE EXCEPTION 'ORA-20999: recebimento recusado pelo host'; END $$; "
+                   "CREATE TRIGGER TESTE_RECUSA_RECEBIMENTO BEFORE INSERT ON ZELTA_FIN__RECEBIMENTO_TITULO "
+                   "FOR EACH ROW WHEN (NEW.SEQUENCIAL_TITULO_RECEBER = 102) EXECUTE FUNCTION teste_recusa()");
     linha(linhaLiquidacao(1, 101, 100.0));
     auto recusada = linhaLiquidacao(2, 102, 100.0);
     definir(recusada, "OBS_IMPORTACAO", "  Observacao da importacao  ");
@@ -200,7 +208,7 @@ TEST_F(ProcessamentoExecucao, DatabaseErrorOfOneLineRejectsItAfterVisitingEveryL
     EXPECT_EQ(numero("SELECT REJEITADOS FROM ZELTA_FIN.LOG_RETORNO"), 1);
 }
 
-TEST_F(ProcessamentoExecucao, ComplementThatDoesNotConvertStopsTheWalk) {
+TEST_P(ProcessamentoExecucao, ComplementThatDoesNotConvertStopsTheWalk) {
     linha(linhaLiquidacao(1, 101, 100.0));
     auto vencimento = linhaLiquidacao(2, 102, 0.0);
     definir(vencimento, "CODIGO_OCORRENCIA", 30.0);
@@ -229,7 +237,7 @@ TEST_F(ProcessamentoExecucao, ComplementThatDoesNotConvertStopsTheWalk) {
     EXPECT_EQ(numero("SELECT REJEITADOS FROM ZELTA_FIN.LOG_RETORNO"), 1);
 }
 
-TEST_F(ProcessamentoExecucao, ComplementOfTheRightTypeIsRegisteredWithTheInstruction) {
+TEST_P(ProcessamentoExecucao, ComplementOfTheRightTypeIsRegisteredWithTheInstruction) {
     struct Caso {
         double ocorrencia;
         const char* complemento;
@@ -254,7 +262,7 @@ TEST_F(ProcessamentoExecucao, ComplementOfTheRightTypeIsRegisteredWithTheInstruc
               "12,5");
 }
 
-TEST_F(ProcessamentoExecucao, FileMovedAwayAfterTheImportIsNeitherStoredNorRenamed) {
+TEST_P(ProcessamentoExecucao, FileMovedAwayAfterTheImportIsNeitherStoredNorRenamed) {
     linha(linhaLiquidacao(1, 101, 100.0));
     abrirTela(pasta_.arquivo("sumiu.ret"));
     EXPECT_EQ(processar(), ResultadoProcessamento::Confirmado);
@@ -262,7 +270,7 @@ TEST_F(ProcessamentoExecucao, FileMovedAwayAfterTheImportIsNeitherStoredNorRenam
     EXPECT_FALSE(std::filesystem::exists(pasta_.arquivo("sumiu.BAK")));
 }
 
-TEST_F(ProcessamentoExecucao, SecondStartWhileRunningIsRefused) {
+TEST_P(ProcessamentoExecucao, SecondStartWhileRunningIsRefused) {
     linha(linhaLiquidacao(1, 101, 100.0));
     linha(linhaLiquidacao(2, 102, 100.0));
     abrirTela();
@@ -287,7 +295,7 @@ TEST_F(ProcessamentoExecucao, SecondStartWhileRunningIsRefused) {
     EXPECT_FALSE(processamento_->emExecucao());
 }
 
-TEST_F(ProcessamentoExecucao, TheDetailScreensButtonRunsTheProcessing) {
+TEST_P(ProcessamentoExecucao, TheDetailScreensButtonRunsTheProcessing) {
     linha(linhaLiquidacao(1, 101, 100.0));
     linha(linhaLiquidacao(2, 102, 100.0));
     TF_ArquivoRetorno registro(c_, ui_);
@@ -315,7 +323,7 @@ TEST_F(ProcessamentoExecucao, TheDetailScreensButtonRunsTheProcessing) {
 // Two screens of one return, as two sessions show it: the run of the second,
 // started after the first committed, is refused before it touches anything,
 // and the return stays posted once and processed.
-TEST_F(ProcessamentoExecucao, ASecondRunOfAProcessedReturnIsRefused) {
+TEST_P(ProcessamentoExecucao, ASecondRunOfAProcessedReturnIsRefused) {
     linha(linhaLiquidacao(1, 101, 100.0));
     linha(linhaLiquidacao(2, 102, 100.0));
     TF_ArquivoRetorno registroA(c_, ui_), registroB(c_, ui_);

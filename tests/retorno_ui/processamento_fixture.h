@@ -24,6 +24,7 @@
 #include "retorno_ui/log_retorno.h"
 #include "retorno_ui/processamento.h"
 
+#include "support/postgres_server.h"
 #include "support/temp_dir.h"
 
 namespace cob::retorno_ui::teste {
@@ -45,11 +46,24 @@ protected:
     static constexpr double kEmpresa = 1;
     static constexpr double kBanco = 237;
 
+    // The backend: the embedded database unless a test suite is run on both.
+    virtual testing_support::Engine engine() const { return testing_support::Engine::Sqlite; }
+    bool noServidor() const { return engine() == testing_support::Engine::Postgres; }
+
     void SetUp() override {
         hostdb::install();
-        banco_ = pasta_.arquivo("host.db");
-        hostdb::createHostDatabase(banco_, false, true, "SENHAPARATESTES0123456789ABCD");
-        c_.setParam("SERVER NAME", "sqlite:" + banco_);
+        const char* senha = "SENHAPARATESTES0123456789ABCD";
+        if (noServidor()) {
+            pg_ = std::make_unique<testing_support::PostgresDatabase>();
+            if (!pg_->available())
+                GTEST_SKIP() << "PostgreSQL is not available: " << testing_support::PostgresServer::unavailableReason();
+            hostdb::createPostgresHostDatabase(pg_->serverName(), false, true, senha);
+            c_.setParam("SERVER NAME", pg_->serverName());
+        } else {
+            banco_ = pasta_.arquivo("host.db");
+            hostdb::createHostDatabase(banco_, false, true, senha);
+            c_.setParam("SERVER NAME", "sqlite:" + banco_);
+        }
         c_.open();
         dadosBase();
     }
@@ -61,6 +75,7 @@ protected:
         registro_.reset();
         c_.statementHook = nullptr;
         c_.close();
+        pg_.reset();
     }
 
     // --- data ----------------------------------------------------------------
@@ -86,8 +101,14 @@ protected:
     }
 
     void executar(const std::string& sql) { c_.execute(sql); }
-    // Stand-in objects the host dialect has no words for (test triggers).
-    void executarNativo(const std::string& sql) {
+    // Stand-in objects the host dialect has no words for (test triggers), in
+    // each backend's own SQL.
+    void executarNativo(const std::string& sqlite, const std::string& postgres) {
+        if (noServidor()) {
+            db::postgres::runScript(c_, postgres);
+            return;
+        }
+        const std::string& sql = sqlite;
         char* erro = nullptr;
         if (sqlite3_exec(db::sqliteHandle(c_), sql.c_str(), nullptr, nullptr, &erro) != SQLITE_OK) {
             std::string m = erro ? erro : "sqlite error";
@@ -325,6 +346,7 @@ protected:
 
     PastaTemporaria pasta_;
     std::string banco_;
+    std::unique_ptr<testing_support::PostgresDatabase> pg_;
     db::Connection c_;
     HeadlessUi ui_;
     std::unique_ptr<db::ClientDataSet> registro_;
