@@ -40,11 +40,7 @@ cob::Variant BuscaCampo(const std::string& tabela, const std::string& campo,
 }
 
 cob::Variant BuscaParametroConfig(cob::db::Connection& c, const std::string& campo) {
-    cob::db::Query q(c);
-    q.setSql("SELECT " + campo + " FROM ZELTA.CONFIG_ZELTA");
-    q.open();
-    if (q.eof()) return cob::Variant::null();
-    return q.field(0);
+    return cob::db::firstValue(c, "SELECT " + campo + " FROM ZELTA.CONFIG_ZELTA");
 }
 
 cob::Variant BuscaParametroConfig(const std::string& campo) {
@@ -101,10 +97,7 @@ cob::DateTime DataHoraServidor() {
 }
 
 void LimpaClausulaIn(cob::db::Connection& c, std::int32_t chave) {
-    cob::db::Query q(c);
-    q.setSql("DELETE ZELTA.CLAUSULA_IN WHERE CHAVE = :Chave");
-    q.param("Chave").setInteger(chave);
-    q.execSql();
+    cob::db::execute(c, "DELETE ZELTA.CLAUSULA_IN WHERE CHAVE = :Chave", {{"Chave", cob::Variant(chave)}});
 }
 
 void LimpaClausulaIn(std::int32_t chave) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/variant.h"
@@ -141,5 +142,18 @@ private:
     unsigned long long cursorBackend_ = 0;  // the serial of the backend that made the cursor
     Cursor& cursorOn(Backend& b);
 };
+
+// A statement's parameters by name, each bound by its value's type (a double
+// as a float, an integer as an integer, a text as a text, Null as null).
+using Parametros = std::vector<std::pair<std::string, Variant>>;
+
+// The one-shot reads and writes the library repeats everywhere: a statement
+// with its parameters bound, run once.
+// The first column of the first row; Null when the query returns no row.
+Variant firstValue(Connection& c, const std::string& sql, const Parametros& params = {});
+// Whether the query returns any row.
+bool anyRow(Connection& c, const std::string& sql, const Parametros& params = {});
+// A statement without results; the rows it changed.
+long execute(Connection& c, const std::string& sql, const Parametros& params);
 
 }  // namespace cob::db

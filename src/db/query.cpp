@@ -220,4 +220,35 @@ const Variant& Query::field(int index) const {
     return cursor_->row()[static_cast<std::size_t>(index)];
 }
 
+// ------------------------------------------------------------ one-shot statements
+
+namespace {
+void bindAll(Query& q, const Parametros& params) {
+    for (const auto& [name, value] : params) q.param(name).setVariant(value);
+}
+}  // namespace
+
+Variant firstValue(Connection& c, const std::string& sql, const Parametros& params) {
+    Query q(c);
+    q.setSql(sql);
+    bindAll(q, params);
+    q.open();
+    return q.eof() ? Variant::null() : q.field(0);
+}
+
+bool anyRow(Connection& c, const std::string& sql, const Parametros& params) {
+    Query q(c);
+    q.setSql(sql);
+    bindAll(q, params);
+    q.open();
+    return !q.eof();
+}
+
+long execute(Connection& c, const std::string& sql, const Parametros& params) {
+    Query q(c);
+    q.setSql(sql);
+    bindAll(q, params);
+    return q.execSql();
+}
+
 }  // namespace cob::db

@@ -403,12 +403,8 @@ ErroServicoPlugBoleto::ErroServicoPlugBoleto(long status, const std::string& cor
 // --- database routines -------------------------------------------------------------
 
 std::string BuscaTokenRetorno(db::Connection& c, double sequencialRetorno) {
-    db::Query q(c);
-    q.setSql(kSqlBuscaToken);
-    q.param("SEQUENCIAL_RETORNO").setFloat(sequencialRetorno);
-    q.open();
-    if (q.eof() || q.field(0).isNullOrEmpty()) return {};
-    return q.field(0).toString();
+    const Variant token = db::firstValue(c, kSqlBuscaToken, {{"SEQUENCIAL_RETORNO", Variant(sequencialRetorno)}});
+    return token.isNullOrEmpty() ? std::string() : token.toString();
 }
 
 bool ExisteArquivoRetornoNossoNumero(db::Connection& c, const std::string& nossoNumero) {
@@ -427,13 +423,10 @@ void ExcluiArquivoRetornoNossoNumero(db::Connection& c, const std::string& nosso
 }
 
 int InstrucaoPorOcorrenciaPlugBoleto(db::Connection& c, int ocorrencia) {
-    db::Query q(c);
-    q.setSql(kSqlInstrucaoPorOcorrencia);
-    q.param("OCORRENCIA").setInteger(ocorrencia);
-    q.open();
-    if (q.eof() || q.field(0).isNullOrEmpty())
-        throw UserError("Verifique em Codigo Instrucao Cobranca, a Ocorrencia do Plug Boleto");
-    return q.field(0).toInt();
+    const Variant instrucao =
+        db::firstValue(c, kSqlInstrucaoPorOcorrencia, {{"OCORRENCIA", Variant(static_cast<std::int32_t>(ocorrencia))}});
+    if (instrucao.isNullOrEmpty()) throw UserError("Verifique em Codigo Instrucao Cobranca, a Ocorrencia do Plug Boleto");
+    return instrucao.toInt();
 }
 
 double TituloPorNumeroBanco(db::Connection& c, const std::string& numeroBanco) {
@@ -445,11 +438,7 @@ double TituloPorNumeroBanco(db::Connection& c, const std::string& numeroBanco) {
 }
 
 void AtualizaDespesasTitulo(db::Connection& c, double despesas, double titulo) {
-    db::Query q(c);
-    q.setSql(kSqlAtualizaDespesas);
-    q.param("DESPESAS").setFloat(despesas);
-    q.param("TITULO").setFloat(titulo);
-    q.execSql();
+    db::execute(c, kSqlAtualizaDespesas, {{"DESPESAS", Variant(despesas)}, {"TITULO", Variant(titulo)}});
 }
 
 double LocalizaTituloPorNossoNumero(db::Connection& c, Ui& ui, const std::string& nossoNumero, double titulo,

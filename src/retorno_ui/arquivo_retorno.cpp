@@ -53,19 +53,16 @@ TF_ArquivoRetorno::TF_ArquivoRetorno(db::Connection& connection, Ui& ui)
 TF_ArquivoRetorno::~TF_ArquivoRetorno() = default;
 
 std::string TF_ArquivoRetorno::PegarDiretorioRetorno(double empresa) {
-    db::Query q(connection_);
-    q.setSql("SELECT /*PRG #7884*/ DIRETORIO_RETORNO FROM ZELTA_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA");
-    q.param("EMPRESA").setFloat(empresa);
-    q.open();
-    return q.eof() ? std::string() : q.field(0).toString();
+    const Variant d = db::firstValue(
+        connection_, "SELECT /*PRG #7884*/ DIRETORIO_RETORNO FROM ZELTA_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA",
+        {{"EMPRESA", Variant(empresa)}});
+    return d.isNull() ? std::string() : d.toString();
 }
 
 void TF_ArquivoRetorno::SetarDiretorioRetorno(const std::string& diretorio, double empresa) {
-    db::Query q(connection_);
-    q.setSql("UPDATE ZELTA_FIN.PARAMETROS SET DIRETORIO_RETORNO = :DIRETORIO WHERE CODIGO_EMPRESA = :EMPRESA");
-    q.param("DIRETORIO").setText(diretorio);
-    q.param("EMPRESA").setFloat(empresa);
-    q.execSql();
+    db::execute(connection_,
+                "UPDATE ZELTA_FIN.PARAMETROS SET DIRETORIO_RETORNO = :DIRETORIO WHERE CODIGO_EMPRESA = :EMPRESA",
+                {{"DIRETORIO", Variant(diretorio)}, {"EMPRESA", Variant(empresa)}});
     DiretorioRetorno = diretorio;
 }
 
@@ -235,12 +232,10 @@ bool TF_ArquivoRetorno::ValidacaoRetornoExcluir() {
         return false;
     const double sequencial = ds.asFloat("SEQUENCIAL_RETORNO");
     {
-        db::Query q(connection_);
-        q.setSql("UPDATE /*PRG #7884*/ ZELTA_FIN.LOG_RETORNO LOG SET LOG.EXCLUIDO = NVL(:EXCLUIDO,0) WHERE "
-                 "LOG.SEQUENCIAL_RETORNO = :RETORNO");
-        q.param("EXCLUIDO").setFloat(ignorados);
-        q.param("RETORNO").setFloat(sequencial);
-        q.execSql();
+        db::execute(connection_,
+                    "UPDATE /*PRG #7884*/ ZELTA_FIN.LOG_RETORNO LOG SET LOG.EXCLUIDO = NVL(:EXCLUIDO,0) WHERE "
+                    "LOG.SEQUENCIAL_RETORNO = :RETORNO",
+                    {{"EXCLUIDO", Variant(ignorados)}, {"RETORNO", Variant(sequencial)}});
     }
     const double linhas = contaLinhas(
         "SELECT COUNT(1) QTD FROM ZELTA_FIN.ARQUIVO_RETORNO A WHERE A.SEQUENCIAL_RETORNO = :SEQUENCIAL_RETORNO");
@@ -270,10 +265,8 @@ void TF_ArquivoRetorno::VerificaExclusao() {
                        advertencia, MsgIcon::Warning, BtnOk);
         throw Abort();
     }
-    db::Query q(connection_);
-    q.setSql("DELETE /*PRG #7884*/ FROM ZELTA_FIN.LOG_RETORNO LOG WHERE LOG.SEQUENCIAL_RETORNO = :RETORNO");
-    q.param("RETORNO").setFloat(ds.asFloat("SEQUENCIAL_RETORNO"));
-    q.execSql();
+    db::execute(connection_, "DELETE /*PRG #7884*/ FROM ZELTA_FIN.LOG_RETORNO LOG WHERE LOG.SEQUENCIAL_RETORNO = :RETORNO",
+                {{"RETORNO", Variant(ds.asFloat("SEQUENCIAL_RETORNO"))}});
 }
 
 CorSituacao TF_ArquivoRetorno::corSituacao(const std::string& situacao) {

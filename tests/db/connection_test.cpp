@@ -221,6 +221,20 @@ TEST_P(Connections, OpenNeedsARowSourceAndExecSqlCountsRows) {
     EXPECT_EQ(c.execute("UPDATE T SET X = 2"), 1);
 }
 
+TEST_P(Connections, OneShotStatementsBindTheirParametersAndReadTheFirstValue) {
+    exec("CREATE TABLE T (N NUMBER, S VARCHAR2(20))");
+    EXPECT_EQ(execute(c, "INSERT INTO T VALUES (:N, :S)", {{"N", Variant(std::int32_t{7})}, {"S", Variant("D'Ávila")}}),
+              1);
+    EXPECT_EQ(execute(c, "INSERT INTO T VALUES (:N, :S)", {{"N", Variant(2.5)}, {"S", Variant::null()}}), 1);
+    EXPECT_EQ(render(firstValue(c, "SELECT S FROM T WHERE N = :N", {{"N", Variant(7.0)}})), "D'Ávila");
+    EXPECT_EQ(render(firstValue(c, "SELECT N FROM T WHERE S IS NULL")), "2.5");
+    // No row: Null, not an error.
+    EXPECT_TRUE(firstValue(c, "SELECT S FROM T WHERE N = :N", {{"N", Variant(99.0)}}).isNull());
+    EXPECT_TRUE(anyRow(c, "SELECT 1 FROM T WHERE S = :S", {{"S", Variant("D'Ávila")}}));
+    EXPECT_FALSE(anyRow(c, "SELECT 1 FROM T WHERE S = :S", {{"S", Variant("x' OR '1'='1")}}));
+    EXPECT_THROW(firstValue(c, "SELECT S FROM T WHERE N = :N", {{"OUTRO", Variant(1.0)}}), std::exception);
+}
+
 TEST_P(Connections, RollbackLeavesNothingAndCommitKeeps) {
     exec("CREATE TABLE T (X NUMBER)");
     c.startTransaction();
