@@ -56,9 +56,9 @@ TEST_F(CaminhoPlugBoleto, FromUploadToConsultToProcessing) {
     // Processing: one transaction; the return becomes "Processado".
     ASSERT_TRUE(tela_->B_ProcessarRetorno.Enabled);
     ui_.answers.push_back(AnsYes);
-    EXPECT_EQ(processamento_->B_ProcessarRetornoClick(), retorno_ui::ResultadoProcessamento::Confirmado)
+    EXPECT_EQ(processamento().B_ProcessarRetornoClick(), retorno_ui::ResultadoProcessamento::Confirmado)
         << ::testing::PrintToString(ui_.texts());
-    EXPECT_EQ(processamento_->processados(), 3);
+    EXPECT_EQ(processamento().processados(), 3);
     EXPECT_EQ(painel().situacao, "Processado");
     EXPECT_EQ(valor("SELECT SITUACAO_PLUGBOLETO FROM ZELTA_FIN.RETORNO WHERE SEQUENCIAL_RETORNO = " +
                     std::to_string(static_cast<long>(retorno())))
@@ -210,7 +210,7 @@ TEST_F(CaminhoPlugBoleto, ReplacingANossoNumeroKeepsProcessedReturns) {
     envia();
     painel().B_ConsultaRetornoPlugBoletoClick();
     ui_.answers.push_back(AnsYes);
-    ASSERT_EQ(processamento_->B_ProcessarRetornoClick(), retorno_ui::ResultadoProcessamento::Confirmado);
+    ASSERT_EQ(processamento().B_ProcessarRetornoClick(), retorno_ui::ResultadoProcessamento::Confirmado);
     const double processado = retorno();
 
     abreTela();
