@@ -185,7 +185,7 @@ ResultadoProcessamento ProcessamentoRetorno::processaLinhas(bool plugBoleto) {
         }
     } catch (const DatabaseFailure& e) {
         ui.progressHide();
-        alvo_.mostraProgresso(false, false);
+        alvo_.mostraProgresso(plugBoleto, false);
         throw DatabaseFailure(std::string(kProcessamentoNaoIniciado) + kCR + e.what());
     } catch (...) {
         ui.progressHide();

@@ -1,6 +1,7 @@
 // The PlugBoleto road of the detail screen against the fake service: upload,
 // consult, processing, and every failure of the service leaving the database
 // as it was.
+#include "core/errors.h"
 #include "plugboleto/caminho_fixture.h"
 
 namespace cob::plugboleto::teste {
@@ -202,6 +203,23 @@ TEST_F(CaminhoPlugBoleto, MarkedLinesAreDeleted) {
     ASSERT_EQ(ds.RecordCount(), 2);
     ds.First();
     EXPECT_EQ(ds.asInteger("CODIGO_OCORRENCIA"), 22);
+}
+
+// The database failing before the run starts: nothing written, and the
+// progress bar the run showed (the panel's) hidden again.
+TEST_F(CaminhoPlugBoleto, ADatabaseFailureBeforeTheRunLeavesNoProgressShown) {
+    envia();
+    painel().B_ConsultaRetornoPlugBoletoClick();
+    const std::string antes = estado();
+    c_.statementHook = [](const std::string& sql) {
+        if (sql.rfind("SELECT", 0) != 0) throw DatabaseFailure("database is locked");
+    };
+    ui_.answers.push_back(AnsYes);
+    EXPECT_THROW(processamento().B_ProcessarRetornoClick(), DatabaseFailure);
+    c_.statementHook = nullptr;
+    EXPECT_FALSE(painel().progressoVisivel);
+    EXPECT_FALSE(ui_.progressVisible);
+    EXPECT_EQ(estado(), antes);
 }
 
 // A nosso número re-reported replaces the lines of returns not processed yet;
