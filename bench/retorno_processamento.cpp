@@ -89,24 +89,24 @@ void preparaBanco(const std::string& arquivo, long titulos, long linhas) {
     t.commit();
 }
 
-// The objects of one run: the register row, the lines, the log.
-struct Execucao {
+// The objects of one run: the register row, the lines, the log; they are
+// what the run works on, with no screen around them.
+struct Execucao : retorno_ui::AlvoProcessamento {
     std::unique_ptr<db::Connection> c = std::make_unique<db::Connection>();
-    std::unique_ptr<db::ClientDataSet> registro, linhas;
-    std::unique_ptr<retorno_ui::LogRetorno> log;
-    HeadlessUi ui;
-    retorno_ui::ContextoProcessamento ctx;
+    std::unique_ptr<db::ClientDataSet> registro_, linhas;
+    std::unique_ptr<retorno_ui::LogRetorno> log_;
+    HeadlessUi ui_;
     std::unique_ptr<retorno_ui::ProcessamentoRetorno> processamento;
     long leituras = 0, escritas = 0;
 
     Execucao(const std::string& banco, long quantidade) {
         c->setParam("SERVER NAME", "sqlite:" + banco);
         c->open();
-        registro = std::make_unique<db::ClientDataSet>(*c, "Main_CDS");
-        registro->setSql("SELECT * FROM ZELTA_FIN.RETORNO WHERE SEQUENCIAL_RETORNO = :SEQUENCIAL_RETORNO");
-        registro->afterOpen = [](db::ClientDataSet& ds) { db::SetFlagKey(ds, {"SEQUENCIAL_RETORNO"}); };
-        registro->param("SEQUENCIAL_RETORNO").setFloat(1);
-        registro->Open();
+        registro_ = std::make_unique<db::ClientDataSet>(*c, "Main_CDS");
+        registro_->setSql("SELECT * FROM ZELTA_FIN.RETORNO WHERE SEQUENCIAL_RETORNO = :SEQUENCIAL_RETORNO");
+        registro_->afterOpen = [](db::ClientDataSet& ds) { db::SetFlagKey(ds, {"SEQUENCIAL_RETORNO"}); };
+        registro_->param("SEQUENCIAL_RETORNO").setFloat(1);
+        registro_->Open();
         linhas = std::make_unique<db::ClientDataSet>(*c, "cdsRetorno");
         linhas->setSql("select a.* from zelta_fin.arquivo_retorno a where a.sequencial_retorno = :sequencial_retorno");
         linhas->setUpdateTableName("ZELTA_FIN.ARQUIVO_RETORNO");
@@ -117,19 +117,11 @@ struct Execucao {
         linhas->afterPost = [](db::ClientDataSet& ds) { ds.ApplyUpdates(-1); };
         linhas->param("sequencial_retorno").setFloat(1);
         linhas->Open();
-        log = std::make_unique<retorno_ui::LogRetorno>(*c);
-        log->abrir(1);
-        log->registraImportacao("bench.ret", static_cast<int>(quantidade));
-        ui.answers = {AnsYes};
-        ctx.connection = c.get();
-        ctx.ui = &ui;
-        ctx.cdsRetorno = linhas.get();
-        ctx.log = log.get();
-        ctx.registro = registro.get();
-        ctx.sequencialRetorno = 1;
-        ctx.codigoEmpresa = 1;
-        ctx.codigoBanco = 237;
-        processamento = std::make_unique<retorno_ui::ProcessamentoRetorno>(ctx);
+        log_ = std::make_unique<retorno_ui::LogRetorno>(*c);
+        log_->abrir(1);
+        log_->registraImportacao("bench.ret", static_cast<int>(quantidade));
+        ui_.answers = {AnsYes};
+        processamento = std::make_unique<retorno_ui::ProcessamentoRetorno>(*this);
         // What the library sends, by kind (the host routines' own work is not seen here).
         c->statementHook = [this](const std::string& sql) {
             const auto p = sql.find_first_not_of(" \t\r\n(");
@@ -139,6 +131,17 @@ struct Execucao {
                 ++escritas;
         };
     }
+
+    db::Connection& conexao() override { return *c; }
+    Ui& ui() override { return ui_; }
+    db::ClientDataSet& linhasRetorno() override { return *linhas; }
+    retorno_ui::LogRetorno& log() override { return *log_; }
+    db::ClientDataSet* registro() override { return registro_.get(); }
+    double sequencialRetorno() override { return 1; }
+    double codigoEmpresa() override { return 1; }
+    double codigoBanco() override { return 237; }
+    std::string tipoRemessaConta() override { return "SM"; }
+    std::string arquivoImportado() override { return ""; }
 };
 
 void BM_ProcessaRetorno(benchmark::State& state) {

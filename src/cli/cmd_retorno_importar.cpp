@@ -175,7 +175,6 @@ int runImportar(const GlobalOptions& options, const ImportarOptions& o) {
     tela.resolverExport = [](std::string_view nome) { return host::findImporter(nome); };
     // A "PM"/"PA" account's file goes to the PlugBoleto service instead.
     plugboleto::instalaPlugBoleto(tela);
-    auto processamento = retorno_ui::instalaProcessamento(tela);
     try {
         tela.FormShow();
         tela.especieCobranca = o.especie;
@@ -197,7 +196,7 @@ int runImportar(const GlobalOptions& options, const ImportarOptions& o) {
         return 1;
     }
     imprime(tela, registro.Main_CDS().asFloat("SEQUENCIAL_RETORNO"), o.json);
-    if (o.processar && processamento->ultimoResultado() != retorno_ui::ResultadoProcessamento::Confirmado) return 1;
+    if (o.processar && tela.processamento().ultimoResultado() != retorno_ui::ResultadoProcessamento::Confirmado) return 1;
     return ui.errorBoxes > 0 ? 1 : 0;
 }
 

@@ -98,7 +98,6 @@ int runProcessar(const GlobalOptions& options, const ProcessarOptions& o) {
     retorno_ui::TF_ArquivoRetornoDetalhe tela(c, ui, registro);
     tela.resolverExport = [](std::string_view nome) { return host::findImporter(nome); };
     tela.FormShow();
-    auto processamento = retorno_ui::instalaProcessamento(tela);
     if (!tela.B_ProcessarRetorno.Enabled) {
         std::fprintf(stderr,
                      "cobranca retorno processar: \"&Processar Retorno\" não está disponível para o retorno %s "
@@ -109,7 +108,7 @@ int runProcessar(const GlobalOptions& options, const ProcessarOptions& o) {
 
     retorno_ui::ResultadoProcessamento resultado;
     try {
-        resultado = processamento->B_ProcessarRetornoClick();
+        resultado = tela.processamento().B_ProcessarRetornoClick();
     } catch (const Abort&) {
         resultado = retorno_ui::ResultadoProcessamento::Recusado;
     } catch (const std::exception& e) {

@@ -15,6 +15,7 @@
 #include "retorno_ui/arquivo_retorno.h"
 #include "retorno_ui/log_retorno.h"
 #include "retorno_ui/painel_plugboleto.h"
+#include "retorno_ui/processamento.h"
 
 namespace cob::retorno_ui {
 
@@ -575,8 +576,7 @@ void TF_ArquivoRetornoDetalhe::B_ImportarArquivoClick() {
     ui_.progressHide();
     recalculaBotoes();
     if (B_ProcessarRetorno.Enabled &&
-        ExibeMensagem("Deseja processar o retorno?", retorno::TtipoMensagem::confirmacao) == AnsYes &&
-        B_ProcessarRetornoClick)
+        ExibeMensagem("Deseja processar o retorno?", retorno::TtipoMensagem::confirmacao) == AnsYes)
         B_ProcessarRetornoClick();
     if (erro) std::rethrow_exception(erro);
 }

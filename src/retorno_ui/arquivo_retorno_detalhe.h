@@ -33,8 +33,10 @@ class RegistroRetorno;
 
 namespace cob::retorno_ui {
 
+class AlvoProcessamento;
 class LogRetorno;
 class PainelPlugBoleto;
+class ProcessamentoRetorno;
 class TF_ArquivoRetorno;
 
 // A control's enabling as the screen computes it (the view mirrors it).
@@ -220,9 +222,12 @@ public:
 
     // The library's own exports, looked up by importer name.
     ExportResolver resolverExport;
-    // "&Processar Retorno": clicked when the user answers Yes to "Deseja
-    // processar o retorno?" (the processing run installs itself here).
-    std::function<void()> B_ProcessarRetornoClick;
+    // "&Processar Retorno", also clicked when the user answers Yes to "Deseja
+    // processar o retorno?": starts the screen's run. A view that marks
+    // itself busy meanwhile, or a test that stands in for the run, overrides it.
+    virtual void B_ProcessarRetornoClick();
+    // The screen's processing run (made on first use): its outcome and counts.
+    ProcessamentoRetorno& processamento();
 
     // While the screen calls an importer itself, the importer's error is kept
     // here instead of being shown at the export boundary, and rethrown by the
@@ -287,6 +292,9 @@ private:
     std::unique_ptr<retorno::ServicosRetorno> servicos_;
     std::unique_ptr<LogRetorno> log_;
     std::unique_ptr<PainelPlugBoleto> painelPlugBoleto_;
+    // The run talks to the screen through the target; the run goes first.
+    std::unique_ptr<AlvoProcessamento> alvoProcessamento_;
+    std::unique_ptr<ProcessamentoRetorno> processamento_;
     bool chamandoImportador_ = false;
     std::exception_ptr erroImportador_;
 };

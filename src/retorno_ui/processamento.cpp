@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -12,12 +13,10 @@
 #include "db/client_dataset.h"
 #include "db/connection.h"
 #include "retorno_ui/arquivo_retorno.h"
-#include "retorno_ui/arquivo_retorno_detalhe.h"
 #include "retorno_ui/baixa_linha.h"
 #include "retorno/lookups.h"
 #include "retorno/perfil_banco.h"
 #include "retorno_ui/log_retorno.h"
-#include "retorno_ui/painel_plugboleto.h"
 
 namespace cob::retorno_ui {
 
@@ -84,42 +83,7 @@ private:
 
 }  // namespace
 
-ContextoProcessamento contextoDaTela(TF_ArquivoRetornoDetalhe& tela) {
-    ContextoProcessamento ctx;
-    ctx.connection = &tela.connection();
-    ctx.ui = &tela.ui();
-    ctx.cdsRetorno = &tela.cdsRetorno();
-    ctx.log = &tela.log();
-    ctx.registro = &tela.registro().Main_CDS();
-    ctx.tipoRemessaConta = [&tela] { return tela.TipoRemessaConta(); };
-    ctx.arquivoImportado = [&tela] { return tela.ArquivoImportado; };
-    ctx.processou = &tela.processou;
-    ctx.progressoVisivel = &tela.progressoVisivel;
-    ctx.importarHabilitado = &tela.B_ImportarArquivo.Enabled;
-    ctx.processarHabilitado = &tela.B_ProcessarRetorno.Enabled;
-    ctx.excluirHabilitado = &tela.B_Excluir.Enabled;
-    ctx.gravaHabilitado = &tela.B_Grava.Enabled;
-    auto& painel = tela.painelPlugBoleto();
-    ctx.cdsPlugBoleto = &painel.CDS_RetornoPlugBoleto();
-    ctx.situacaoPlugBoleto = &painel.situacao;
-    ctx.progressoPlugBoletoVisivel = &painel.progressoVisivel;
-    ctx.atualizar = [&tela](ContextoProcessamento& c) {
-        auto& reg = tela.registro().Main_CDS();
-        c.sequencialRetorno = reg.Active() && !reg.IsEmpty() ? reg.asFloat("SEQUENCIAL_RETORNO") : 0;
-        c.codigoBanco = tela.codigo_banco != 0 ? tela.codigo_banco
-                                               : (reg.Active() && !reg.IsEmpty() ? reg.asFloat("CODIGO_BANCO") : 0);
-        c.codigoEmpresa = tela.registro().empresaSelecionada;
-    };
-    return ctx;
-}
-
-std::shared_ptr<ProcessamentoRetorno> instalaProcessamento(TF_ArquivoRetornoDetalhe& tela) {
-    auto processamento = std::make_shared<ProcessamentoRetorno>(contextoDaTela(tela));
-    tela.B_ProcessarRetornoClick = [processamento] { processamento->B_ProcessarRetornoClick(); };
-    return processamento;
-}
-
-ProcessamentoRetorno::ProcessamentoRetorno(ContextoProcessamento contexto) : ctx_(std::move(contexto)) {}
+ProcessamentoRetorno::ProcessamentoRetorno(AlvoProcessamento& alvo) : alvo_(alvo) {}
 
 ProcessamentoRetorno::~ProcessamentoRetorno() = default;
 
@@ -134,24 +98,26 @@ ResultadoProcessamento ProcessamentoRetorno::B_ProcessarRetornoClick() {
 }
 
 ResultadoProcessamento ProcessamentoRetorno::executa() {
-    if (ctx_.atualizar) ctx_.atualizar(ctx_);
+    sequencialRetorno_ = alvo_.sequencialRetorno();
+    codigoBanco_ = alvo_.codigoBanco();
+    codigoEmpresa_ = alvo_.codigoEmpresa();
 
-    Ui& ui = *ctx_.ui;
-    if (ctx_.processou) *ctx_.processou = 1;
-    if (retorno::PerfilDoBanco(ctx_.codigoBanco).reabreErrosAoProcessar && ctx_.log) ctx_.log->reabrirErros();
+    Ui& ui = alvo_.ui();
+    alvo_.marcaProcessou();
+    if (retorno::PerfilDoBanco(codigoBanco_).reabreErrosAoProcessar) alvo_.log().reabrirErros();
 
     if (ui.messageBox("Deseja realmente processar os títulos importados?", kCaptionConfirmar,
                       MsgIcon::Question, BtnYes | BtnNo) != AnsYes)
         return ResultadoProcessamento::NaoConfirmado;
 
-    const std::string tipo = ctx_.tipoRemessaConta ? ctx_.tipoRemessaConta() : std::string("SM");
+    const std::string tipo = alvo_.tipoRemessaConta();
     if (tipo == "SM") return processaLinhas(false);
-    if ((tipo == "PM" || tipo == "PA") && ctx_.cdsPlugBoleto) return processaLinhas(true);
+    if ((tipo == "PM" || tipo == "PA") && alvo_.linhasPlugBoleto()) return processaLinhas(true);
     return ResultadoProcessamento::SemVariante;
 }
 
 bool ProcessamentoRetorno::existeLinhaAtiva() const {
-    const auto& ds = *ctx_.cdsRetorno;
+    const auto& ds = alvo_.linhasRetorno();
     const int excluido = ds.fieldIndex("EXCLUIDO");
     for (std::size_t r = 0; r < ds.rowCount(); ++r) {
         if (!ds.rowVisible(r)) continue;
@@ -163,19 +129,19 @@ bool ProcessamentoRetorno::existeLinhaAtiva() const {
 }
 
 void ProcessamentoRetorno::marcaPlugBoletoProcessado() {
-    db::Query q(*ctx_.connection);
+    db::Query q(alvo_.conexao());
     q.setSql(kSqlSituacaoPlugBoleto);
     q.param("SITUACAO").setText("Processado");
-    q.param("SEQUENCIAL").setFloat(ctx_.sequencialRetorno);
+    q.param("SEQUENCIAL").setFloat(sequencialRetorno_);
     q.execSql();
 }
 
 ResultadoProcessamento ProcessamentoRetorno::processaLinhas(bool plugBoleto) {
-    Ui& ui = *ctx_.ui;
-    db::Connection& c = *ctx_.connection;
-    db::ClientDataSet& cds = plugBoleto ? *ctx_.cdsPlugBoleto : *ctx_.cdsRetorno;
-    LogRetorno& log = *ctx_.log;
-    bool* progresso = plugBoleto ? ctx_.progressoPlugBoletoVisivel : ctx_.progressoVisivel;
+    Ui& ui = alvo_.ui();
+    db::Connection& c = alvo_.conexao();
+    db::ClientDataSet& cds = plugBoleto ? *alvo_.linhasPlugBoleto() : alvo_.linhasRetorno();
+    LogRetorno& log = alvo_.log();
+    db::ClientDataSet* const registro = alvo_.registro();
 
     // 4.1 No line.
     if (!cds.Active() || cds.IsEmpty()) {
@@ -189,7 +155,7 @@ ResultadoProcessamento ProcessamentoRetorno::processaLinhas(bool plugBoleto) {
     ui.progressSetMax(cds.RecordCount());
     ui.progressSetPosition(0);
     ui.progressShow("");
-    if (progresso) *progresso = true;
+    alvo_.mostraProgresso(plugBoleto, true);
 
     double linhaLembrada = 0;
     std::vector<double> rejeitadas;
@@ -198,8 +164,8 @@ ResultadoProcessamento ProcessamentoRetorno::processaLinhas(bool plugBoleto) {
     try {
         // 4.3 The register row keeps the file's path; the log is saved; a
         // line being edited is posted.
-        if (ctx_.registro && ctx_.registro->Active() && !ctx_.registro->IsEmpty()) {
-            auto& reg = *ctx_.registro;
+        if (registro && registro->Active() && !registro->IsEmpty()) {
+            auto& reg = *registro;
             if (!emEdicao(reg)) reg.Edit();
             reg.setValue("NOME_ARQUIVO", log.arquivo());
             reg.Post();
@@ -219,11 +185,11 @@ ResultadoProcessamento ProcessamentoRetorno::processaLinhas(bool plugBoleto) {
         }
     } catch (const DatabaseFailure& e) {
         ui.progressHide();
-        if (ctx_.progressoVisivel) *ctx_.progressoVisivel = false;
+        alvo_.mostraProgresso(plugBoleto, false);
         throw DatabaseFailure(std::string(kProcessamentoNaoIniciado) + kCR + e.what());
     } catch (...) {
         ui.progressHide();
-        if (progresso) *progresso = false;
+        alvo_.mostraProgresso(plugBoleto, false);
         throw;
     }
 
@@ -241,18 +207,18 @@ ResultadoProcessamento ProcessamentoRetorno::processaLinhas(bool plugBoleto) {
         // refused before anything of that run is touched.
         try {
             transacao.emplace(c);
-            reservaRetorno(c, ctx_.sequencialRetorno);
+            reservaRetorno(c, sequencialRetorno_);
         } catch (const DatabaseFailure& e) {
             throw DatabaseFailure(std::string(kProcessamentoNaoIniciado) + kCR + e.what());
         }
-        if (retornoProcessado(c, ctx_.sequencialRetorno)) {
+        if (retornoProcessado(c, sequencialRetorno_)) {
             transacao.reset();
             ui.messageBox(kRetornoJaProcessado, kCaptionAdvertencia, MsgIcon::Warning, BtnOk);
             // The screen shows the return as the other run left it.
-            log.abrir(ctx_.sequencialRetorno);
-            for (bool* botao : {ctx_.importarHabilitado, ctx_.processarHabilitado, ctx_.excluirHabilitado,
-                                ctx_.gravaHabilitado})
-                if (botao) *botao = false;
+            log.abrir(sequencialRetorno_);
+            for (auto botao : {BotaoProcessamento::Importar, BotaoProcessamento::Processar,
+                               BotaoProcessamento::Excluir, BotaoProcessamento::Grava})
+                alvo_.desabilita(botao);
             passosFinais(0, plugBoleto);
             return ResultadoProcessamento::Recusado;
         }
@@ -260,14 +226,13 @@ ResultadoProcessamento ProcessamentoRetorno::processaLinhas(bool plugBoleto) {
         if (!cds.IsEmpty()) linhaLembrada = cds.value("ID_ARQUIVO_RETORNO").toDouble();
         cds.DisableControls();
         controlesDesabilitados_ = true;
-        if (ctx_.importarHabilitado) *ctx_.importarHabilitado = false;
+        alvo_.desabilita(BotaoProcessamento::Importar);
         processados_ = rejeitados_ = ignorados_ = 0;
         cds.First();
-        BaixaLinha baixa(c, log, ctx_.sequencialRetorno, ctx_.codigoBanco,
-                         LeParametrosCobranca(c, ctx_.codigoEmpresa));
+        BaixaLinha baixa(c, log, sequencialRetorno_, codigoBanco_, LeParametrosCobranca(c, codigoEmpresa_));
         std::unique_ptr<retorno::ServicosRetorno> servicos;
         if (plugBoleto) {
-            const double banco = ctx_.codigoBanco;
+            const double banco = codigoBanco_;
             servicos = std::make_unique<retorno::ServicosRetorno>(c, ui, [banco] {
                 return retorno::RetornoAtual{0, banco};
             });
@@ -347,23 +312,23 @@ ResultadoProcessamento ProcessamentoRetorno::processaLinhas(bool plugBoleto) {
                 log.aplicarItens();
                 if (plugBoleto) marcaPlugBoletoProcessado();
                 transacao->commit();
-                if (ctx_.processarHabilitado) *ctx_.processarHabilitado = false;
-                if (ctx_.excluirHabilitado && !plugBoleto) *ctx_.excluirHabilitado = false;
+                alvo_.desabilita(BotaoProcessamento::Processar);
+                if (!plugBoleto) alvo_.desabilita(BotaoProcessamento::Excluir);
                 armazenaArquivo();
                 if (plugBoleto) {
                     // The register row is saved at the end of the run: it must
                     // not write the old situation back.
-                    if (ctx_.registro && ctx_.registro->Active() && !ctx_.registro->IsEmpty()) {
-                        if (!emEdicao(*ctx_.registro)) ctx_.registro->Edit();
-                        ctx_.registro->setValue("SITUACAO_PLUGBOLETO", "Processado");
-                        ctx_.registro->Post();
+                    if (registro && registro->Active() && !registro->IsEmpty()) {
+                        if (!emEdicao(*registro)) registro->Edit();
+                        registro->setValue("SITUACAO_PLUGBOLETO", "Processado");
+                        registro->Post();
                     }
-                    if (ctx_.situacaoPlugBoleto) *ctx_.situacaoPlugBoleto = "Processado";
+                    alvo_.situacaoPlugBoleto("Processado");
                 }
                 ui.messageBox(std::string("Processamento concluído!") + kCR + "Foram processadas " +
                                   std::to_string(processados_) + " linhas.",
                               kCaptionConcluido, MsgIcon::Information, BtnOk);
-                db::ClientDataSet& linhas = *ctx_.cdsRetorno;
+                db::ClientDataSet& linhas = alvo_.linhasRetorno();
                 if (linhas.Active() && !linhas.IsEmpty()) {
                     if (emEdicao(linhas)) linhas.Post();
                     aplicar(linhas);
@@ -388,19 +353,19 @@ ResultadoProcessamento ProcessamentoRetorno::processaLinhas(bool plugBoleto) {
             }
             // 7.3 Both ways: the log row and the register row are saved.
             log.gravarLogPendente();
-            if (ctx_.registro && ctx_.registro->Active() && emEdicao(*ctx_.registro)) {
-                ctx_.registro->Post();
-                aplicar(*ctx_.registro);
+            if (registro && registro->Active() && emEdicao(*registro)) {
+                registro->Post();
+                aplicar(*registro);
             }
-            if (ctx_.registro && ctx_.registro->Active()) aplicar(*ctx_.registro);
-            if (ctx_.gravaHabilitado) *ctx_.gravaHabilitado = false;
+            if (registro && registro->Active()) aplicar(*registro);
+            alvo_.desabilita(BotaoProcessamento::Grava);
         } catch (const Abort&) {
             erroFinal = std::current_exception();
         } catch (const std::exception& e) {
             // What the log shows must be what the database holds.
             transacao.reset();
             try {
-                log.abrir(ctx_.sequencialRetorno);
+                log.abrir(sequencialRetorno_);
             } catch (...) {
             }
             erroFinal = std::make_exception_ptr(UserError(std::string(e.what()) + kCR +
@@ -425,15 +390,15 @@ ResultadoProcessamento ProcessamentoRetorno::processaLinhas(bool plugBoleto) {
 }
 
 void ProcessamentoRetorno::armazenaArquivo() {
-    const std::string arquivo = ctx_.arquivoImportado ? ctx_.arquivoImportado() : std::string();
+    const std::string arquivo = alvo_.arquivoImportado();
     if (arquivo.empty()) return;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(arquivo, ec)) return;
     {
-        db::Query q(*ctx_.connection);
+        db::Query q(alvo_.conexao());
         q.setSql(kSqlArmazenaArquivo);
         q.param("ARQUIVO_RETORNO").setBlob(readFileBytes(arquivo));
-        q.param("SEQUENCIAL_RETORNO").setFloat(ctx_.sequencialRetorno);
+        q.param("SEQUENCIAL_RETORNO").setFloat(sequencialRetorno_);
         q.execSql();
     }
     // A failed rename is no error; an existing ".BAK" is left as it is.
@@ -443,7 +408,7 @@ void ProcessamentoRetorno::armazenaArquivo() {
 }
 
 void ProcessamentoRetorno::passosFinais(double linhaLembrada, bool plugBoleto) {
-    db::ClientDataSet& cds = plugBoleto ? *ctx_.cdsPlugBoleto : *ctx_.cdsRetorno;
+    db::ClientDataSet& cds = plugBoleto ? *alvo_.linhasPlugBoleto() : alvo_.linhasRetorno();
     std::exception_ptr erro;
     try {
         // The PlugBoleto lines are written by the consult only.
@@ -455,9 +420,8 @@ void ProcessamentoRetorno::passosFinais(double linhaLembrada, bool plugBoleto) {
     } catch (...) {
         erro = std::current_exception();
     }
-    ctx_.ui->progressHide();
-    bool* progresso = plugBoleto ? ctx_.progressoPlugBoletoVisivel : ctx_.progressoVisivel;
-    if (progresso) *progresso = false;
+    alvo_.ui().progressHide();
+    alvo_.mostraProgresso(plugBoleto, false);
     try {
         if (emEdicao(cds)) cds.Cancel();
         cds.Close();

@@ -3,8 +3,6 @@
 // transaction for the whole run: every active line is posted (BaixaLinha), or,
 // when any line fails, nothing of the lines' postings stays; the rejected lines
 // are then marked after the rollback and the log keeps the counts.
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,46 +17,52 @@ class ClientDataSet;
 namespace cob::retorno_ui {
 
 class LogRetorno;
-class TF_ArquivoRetornoDetalhe;
 
-// What the run works on: the detail screen's datasets and state.
-struct ContextoProcessamento {
-    db::Connection* connection = nullptr;
-    Ui* ui = nullptr;
-    db::ClientDataSet* cdsRetorno = nullptr;  // the return's lines
-    LogRetorno* log = nullptr;                // cdsLog, cdsLogItem, cdsErros
-    // The register's dataset; its current row is the return (SEQUENCIAL_RETORNO,
-    // NOME_ARQUIVO). The run edits, posts and applies it.
-    db::ClientDataSet* registro = nullptr;
-    double sequencialRetorno = 0;
-    double codigoEmpresa = 0;  // the register's selected company
-    double codigoBanco = 0;    // the return's bank
-    // Remittance type of the return's account ("SM", "PM", "PA", ...).
-    std::function<std::string()> tipoRemessaConta;
-    // Full path of the file imported since the screen was shown ("" when none).
-    std::function<std::string()> arquivoImportado;
-
-    // Screen state the run updates, when there is a screen.
-    int* processou = nullptr;
-    bool* progressoVisivel = nullptr;
-    bool* importarHabilitado = nullptr;   // "&Importar Arquivo"
-    bool* processarHabilitado = nullptr;  // "&Processar Retorno"
-    bool* excluirHabilitado = nullptr;    // "&Excluir"
-    bool* gravaHabilitado = nullptr;      // Grava
-
-    // The PlugBoleto variant ("PM"/"PA"): the panel's lines, its situation
-    // label and its progress bar.
-    db::ClientDataSet* cdsPlugBoleto = nullptr;
-    std::string* situacaoPlugBoleto = nullptr;
-    bool* progressoPlugBoletoVisivel = nullptr;
-
-    // Called at every start to refresh the values above that follow the
-    // screen (the register's current row, the bank, the selected company).
-    std::function<void(ContextoProcessamento&)> atualizar;
+// The buttons of the screen the run turns off.
+enum class BotaoProcessamento {
+    Importar,   // "&Importar Arquivo"
+    Processar,  // "&Processar Retorno"
+    Excluir,    // "&Excluir"
+    Grava,
 };
 
-// The detail screen's context for the run.
-ContextoProcessamento contextoDaTela(TF_ArquivoRetornoDetalhe& tela);
+// What the run works on: the detail screen (its model stands for it), or,
+// in the tests and the benchmark, bare datasets. The run reads and writes
+// the screen's state only through these.
+class AlvoProcessamento {
+public:
+    virtual ~AlvoProcessamento() = default;
+
+    // --- what the run reads -------------------------------------------------
+    virtual db::Connection& conexao() = 0;
+    virtual Ui& ui() = 0;
+    // The return's lines (cdsRetorno).
+    virtual db::ClientDataSet& linhasRetorno() = 0;
+    // cdsLog, cdsLogItem, cdsErros.
+    virtual LogRetorno& log() = 0;
+    // The register's dataset; its current row is the return (SEQUENCIAL_RETORNO,
+    // NOME_ARQUIVO). The run edits, posts and applies it. nullptr: none.
+    virtual db::ClientDataSet* registro() = 0;
+    // The return, its company and its bank: read once at every start, since
+    // they follow the screen (the register's current row, the selected company).
+    virtual double sequencialRetorno() = 0;
+    virtual double codigoEmpresa() = 0;
+    virtual double codigoBanco() = 0;
+    // Remittance type of the return's account ("SM", "PM", "PA", ...).
+    virtual std::string tipoRemessaConta() = 0;
+    // Full path of the file imported since the screen was shown ("" when none).
+    virtual std::string arquivoImportado() = 0;
+    // The PlugBoleto variant ("PM"/"PA"): the panel's lines; nullptr without a panel.
+    virtual db::ClientDataSet* linhasPlugBoleto() { return nullptr; }
+
+    // --- what the run changes on the screen (nothing without one) ------------
+    virtual void marcaProcessou() {}
+    // The progress bar of the lines (the panel's, for the PlugBoleto variant).
+    virtual void mostraProgresso(bool /*plugBoleto*/, bool /*visivel*/) {}
+    virtual void desabilita(BotaoProcessamento /*botao*/) {}
+    // The PlugBoleto panel's situation label.
+    virtual void situacaoPlugBoleto(const std::string& /*situacao*/) {}
+};
 
 enum class ResultadoProcessamento {
     EmExecucao,      // a run is already going on: this start was refused
@@ -71,7 +75,8 @@ enum class ResultadoProcessamento {
 
 class ProcessamentoRetorno {
 public:
-    explicit ProcessamentoRetorno(ContextoProcessamento contexto);
+    // `alvo` outlives the run.
+    explicit ProcessamentoRetorno(AlvoProcessamento& alvo);
     ~ProcessamentoRetorno();
     ProcessamentoRetorno(const ProcessamentoRetorno&) = delete;
     ProcessamentoRetorno& operator=(const ProcessamentoRetorno&) = delete;
@@ -98,7 +103,11 @@ private:
     void armazenaArquivo();
     void passosFinais(double linhaAtual, bool plugBoleto);
 
-    ContextoProcessamento ctx_;
+    AlvoProcessamento& alvo_;
+    // Read from the target at the start of every run.
+    double sequencialRetorno_ = 0;
+    double codigoEmpresa_ = 0;
+    double codigoBanco_ = 0;
     bool emExecucao_ = false;
     int processados_ = 0;
     int rejeitados_ = 0;
@@ -106,9 +115,5 @@ private:
     bool controlesDesabilitados_ = false;
     ResultadoProcessamento ultimo_ = ResultadoProcessamento::NaoConfirmado;
 };
-
-// Creates the run for the screen and installs it as the screen's
-// "&Processar Retorno" (the screen keeps it alive).
-std::shared_ptr<ProcessamentoRetorno> instalaProcessamento(TF_ArquivoRetornoDetalhe& tela);
 
 }  // namespace cob::retorno_ui

@@ -272,7 +272,6 @@ void retornoBradesco(Gravador& gravador) {
     retorno_ui::TF_ArquivoRetornoDetalhe tela(c, ui, registro);
     tela.resolverExport = [](std::string_view nome) { return host::findImporter(nome); };
     tela.anoReferenciaDatas = 2026;
-    auto processamento = retorno_ui::instalaProcessamento(tela);
     tela.FormShow();
     const std::string arquivo = banco.file("CB151226.RET");
     std::filesystem::copy_file(kDados / ".." / ".." / "scripts" / "demo-data" / "retorno_bradesco.ret", arquivo);
@@ -289,7 +288,7 @@ void retornoBradesco(Gravador& gravador) {
         tela.B_ExcluirClick();
     }
     ui.defaultAnswer = AnsYes;
-    EXPECT_EQ(processamento->B_ProcessarRetornoClick(), retorno_ui::ResultadoProcessamento::Confirmado)
+    EXPECT_EQ(tela.processamento().B_ProcessarRetornoClick(), retorno_ui::ResultadoProcessamento::Confirmado)
         << (ui.texts().empty() ? std::string() : ui.texts().back());
     registro.Grava();
     tela.FormClose();

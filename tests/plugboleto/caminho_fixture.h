@@ -61,7 +61,6 @@ protected:
         abreTela();
     }
     void TearDown() override {
-        processamento_.reset();
         tela_.reset();
         registro_.reset();
         c_.close();
@@ -78,7 +77,6 @@ protected:
 
     // The screen of a new return of the account, or of the return `retorno`.
     void abreTela(double retorno = 0) {
-        processamento_.reset();
         tela_.reset();
         registro_ = std::make_unique<retorno_ui::TF_ArquivoRetorno>(c_, ui_);
         if (retorno > 0) {
@@ -92,11 +90,11 @@ protected:
         }
         tela_ = std::make_unique<retorno_ui::TF_ArquivoRetornoDetalhe>(c_, ui_, *registro_);
         instalaPlugBoleto(*tela_, [this] { return configuracao(); });
-        processamento_ = retorno_ui::instalaProcessamento(*tela_);
         tela_->FormShow();
     }
 
     retorno_ui::PainelPlugBoleto& painel() { return tela_->painelPlugBoleto(); }
+    retorno_ui::ProcessamentoRetorno& processamento() { return tela_->processamento(); }
     double retorno() { return registro_->Main_CDS().asFloat("SEQUENCIAL_RETORNO"); }
 
     // The bank's file (a processed run renames it to .BAK).
@@ -156,7 +154,6 @@ protected:
     ServicoFalso servico_;
     std::unique_ptr<retorno_ui::TF_ArquivoRetorno> registro_;
     std::unique_ptr<retorno_ui::TF_ArquivoRetornoDetalhe> tela_;
-    std::shared_ptr<retorno_ui::ProcessamentoRetorno> processamento_;
 };
 
 }  // namespace cob::plugboleto::teste

@@ -1,6 +1,7 @@
 // The PlugBoleto road of the detail screen against the fake service: upload,
 // consult, processing, and every failure of the service leaving the database
 // as it was.
+#include "core/errors.h"
 #include "plugboleto/caminho_fixture.h"
 
 namespace cob::plugboleto::teste {
@@ -56,9 +57,9 @@ TEST_F(CaminhoPlugBoleto, FromUploadToConsultToProcessing) {
     // Processing: one transaction; the return becomes "Processado".
     ASSERT_TRUE(tela_->B_ProcessarRetorno.Enabled);
     ui_.answers.push_back(AnsYes);
-    EXPECT_EQ(processamento_->B_ProcessarRetornoClick(), retorno_ui::ResultadoProcessamento::Confirmado)
+    EXPECT_EQ(processamento().B_ProcessarRetornoClick(), retorno_ui::ResultadoProcessamento::Confirmado)
         << ::testing::PrintToString(ui_.texts());
-    EXPECT_EQ(processamento_->processados(), 3);
+    EXPECT_EQ(processamento().processados(), 3);
     EXPECT_EQ(painel().situacao, "Processado");
     EXPECT_EQ(valor("SELECT SITUACAO_PLUGBOLETO FROM ZELTA_FIN.RETORNO WHERE SEQUENCIAL_RETORNO = " +
                     std::to_string(static_cast<long>(retorno())))
@@ -204,13 +205,30 @@ TEST_F(CaminhoPlugBoleto, MarkedLinesAreDeleted) {
     EXPECT_EQ(ds.asInteger("CODIGO_OCORRENCIA"), 22);
 }
 
+// The database failing before the run starts: nothing written, and the
+// progress bar the run showed (the panel's) hidden again.
+TEST_F(CaminhoPlugBoleto, ADatabaseFailureBeforeTheRunLeavesNoProgressShown) {
+    envia();
+    painel().B_ConsultaRetornoPlugBoletoClick();
+    const std::string antes = estado();
+    c_.statementHook = [](const std::string& sql) {
+        if (sql.rfind("SELECT", 0) != 0) throw DatabaseFailure("database is locked");
+    };
+    ui_.answers.push_back(AnsYes);
+    EXPECT_THROW(processamento().B_ProcessarRetornoClick(), DatabaseFailure);
+    c_.statementHook = nullptr;
+    EXPECT_FALSE(painel().progressoVisivel);
+    EXPECT_FALSE(ui_.progressVisible);
+    EXPECT_EQ(estado(), antes);
+}
+
 // A nosso número re-reported replaces the lines of returns not processed yet;
 // a processed return keeps the lines its processing relied on.
 TEST_F(CaminhoPlugBoleto, ReplacingANossoNumeroKeepsProcessedReturns) {
     envia();
     painel().B_ConsultaRetornoPlugBoletoClick();
     ui_.answers.push_back(AnsYes);
-    ASSERT_EQ(processamento_->B_ProcessarRetornoClick(), retorno_ui::ResultadoProcessamento::Confirmado);
+    ASSERT_EQ(processamento().B_ProcessarRetornoClick(), retorno_ui::ResultadoProcessamento::Confirmado);
     const double processado = retorno();
 
     abreTela();

@@ -159,7 +159,7 @@ TEST_F(CaminhoPlugBoleto, TheTokenNeverShows) {
     servico_.consultas[kProtocolo] = Resposta{200, kConsulta};
     tenta([&] { painel().B_ConsultaRetornoPlugBoletoClick(); });
     ui_.answers.push_back(AnsYes);
-    tenta([&] { processamento_->B_ProcessarRetornoClick(); });
+    tenta([&] { processamento().B_ProcessarRetornoClick(); });
     for (const auto& b : ui_.boxes) mostrado += b.caption + b.text;
     EXPECT_EQ(mostrado.find(kTokenSh), std::string::npos);
     EXPECT_EQ(estado().find(kTokenSh), std::string::npos);

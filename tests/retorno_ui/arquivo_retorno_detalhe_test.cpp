@@ -27,6 +27,15 @@ namespace {
 
 const std::string kRetornoBradesco = std::string(COBRANCA_TEST_DATA) + "/retorno/bradesco/CB151226.RET";
 
+// The screen with a stand-in for its processing run, which these tests only
+// see started.
+class TelaSemProcessamento : public TF_ArquivoRetornoDetalhe {
+public:
+    using TF_ArquivoRetornoDetalhe::TF_ArquivoRetornoDetalhe;
+    void B_ProcessarRetornoClick() override { ++processamentos; }
+    int processamentos = 0;
+};
+
 class TelaRetorno : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -39,7 +48,7 @@ protected:
         c_.setParam("SERVER NAME", "sqlite:" + (pasta_ / "host.db").string());
         c_.open();
         registro_ = std::make_unique<TF_ArquivoRetorno>(c_, ui_);
-        tela_ = std::make_unique<TF_ArquivoRetornoDetalhe>(c_, ui_, *registro_);
+        tela_ = std::make_unique<TelaSemProcessamento>(c_, ui_, *registro_);
         tela_->resolverExport = [](std::string_view nome) { return host::findImporter(nome); };
         tela_->anoReferenciaDatas = 2026;
         std::filesystem::copy_file(kRetornoBradesco, pasta_ / "CB151226.RET");
@@ -103,7 +112,7 @@ protected:
     db::Connection c_;
     HeadlessUi ui_;
     std::unique_ptr<TF_ArquivoRetorno> registro_;
-    std::unique_ptr<TF_ArquivoRetornoDetalhe> tela_;
+    std::unique_ptr<TelaSemProcessamento> tela_;
 };
 
 TEST_F(TelaRetorno, NewReturnForAnUnknownBankIsRefused) {
@@ -137,8 +146,6 @@ TEST_F(TelaRetorno, NewReturnIsStoredWithItsAccountAndADotForTheFileName) {
 
 TEST_F(TelaRetorno, ImportStoresTheLinesWritesTheLogAndOffersProcessing) {
     novoRetorno(1, 237, 12345);
-    bool processou = false;
-    tela_->B_ProcessarRetornoClick = [&] { processou = true; };
     importa(arquivo_);
     EXPECT_EQ(linhasGravadas(), 6);
     EXPECT_EQ(tela_->quantidadeLinhas(), 6);
@@ -148,7 +155,7 @@ TEST_F(TelaRetorno, ImportStoresTheLinesWritesTheLogAndOffersProcessing) {
     EXPECT_TRUE(mostrou("Processo de Importação de títulos do Arquivo concluído!"));
     ASSERT_FALSE(ui_.boxes.empty());
     EXPECT_EQ(ui_.boxes.back().text, "Deseja processar o retorno?");
-    EXPECT_FALSE(processou);  // answered No
+    EXPECT_EQ(tela_->processamentos, 0);  // answered No
     EXPECT_TRUE(tela_->B_ProcessarRetorno.Enabled);
     EXPECT_TRUE(tela_->B_Excluir.Enabled);
     EXPECT_FALSE(tela_->DBEContaCorrente.Enabled);
@@ -159,7 +166,7 @@ TEST_F(TelaRetorno, ImportStoresTheLinesWritesTheLogAndOffersProcessing) {
     // Yes to the closing question clicks "Processar Retorno".
     ui_.answers = {AnsYes, AnsOk, AnsYes};  // overwrite, the closing box, process
     importa(arquivo_);
-    EXPECT_TRUE(processou);
+    EXPECT_EQ(tela_->processamentos, 1);
     EXPECT_EQ(linhasGravadas(), 6);
     EXPECT_EQ(logs(), 1);  // the log row is rewritten, not added
 }

@@ -286,7 +286,7 @@ TEST_P(ProcessamentoExecucao, SecondStartWhileRunningIsRefused) {
     UiReentrante ui;
     ui.answers = {AnsYes, AnsYes};
     ui.aoProcessar = [&] { internos.push_back(processamento_->B_ProcessarRetornoClick()); };
-    processamento_ = std::make_unique<ProcessamentoRetorno>(contexto(ui));
+    novoProcessamento(ui);
 
     EXPECT_EQ(processamento_->B_ProcessarRetornoClick(), ResultadoProcessamento::Confirmado);
     ASSERT_EQ(internos.size(), 2u);
@@ -303,12 +303,11 @@ TEST_P(ProcessamentoExecucao, TheDetailScreensButtonRunsTheProcessing) {
     TF_ArquivoRetornoDetalhe tela(c_, ui_, registro);
     tela.FormShow();
     tela.log().registraImportacao("retorno.ret", 2);
-    auto processamento = instalaProcessamento(tela);
     ASSERT_TRUE(tela.B_ProcessarRetorno.Enabled);
     ui_.answers.push_back(AnsYes);
     tela.B_ProcessarRetornoClick();
 
-    EXPECT_EQ(processamento->ultimoResultado(), ResultadoProcessamento::Confirmado);
+    EXPECT_EQ(tela.processamento().ultimoResultado(), ResultadoProcessamento::Confirmado);
     EXPECT_EQ(contar("ZELTA_FIN.RECEBIMENTO_TITULO"), 2);
     EXPECT_FALSE(tela.B_ProcessarRetorno.Enabled);
     EXPECT_FALSE(tela.B_Excluir.Enabled);
@@ -333,14 +332,12 @@ TEST_P(ProcessamentoExecucao, ASecondRunOfAProcessedReturnIsRefused) {
     telaA.FormShow();
     telaA.log().registraImportacao("retorno.ret", 2);
     telaB.FormShow();
-    auto primeiro = instalaProcessamento(telaA);
-    auto segundo = instalaProcessamento(telaB);
     ASSERT_TRUE(telaB.B_ProcessarRetorno.Enabled);
 
     ui_.answers = {AnsYes, AnsOk, AnsYes};
-    EXPECT_EQ(primeiro->B_ProcessarRetornoClick(), ResultadoProcessamento::Confirmado);
+    EXPECT_EQ(telaA.processamento().B_ProcessarRetornoClick(), ResultadoProcessamento::Confirmado);
     ui_.boxes.clear();
-    EXPECT_EQ(segundo->B_ProcessarRetornoClick(), ResultadoProcessamento::Recusado);
+    EXPECT_EQ(telaB.processamento().B_ProcessarRetornoClick(), ResultadoProcessamento::Recusado);
 
     EXPECT_EQ(ui_.boxes.back().text,
               "Este retorno já foi processado: o processamento não foi feito e nada foi alterado.");

@@ -70,6 +70,7 @@ protected:
 
     void TearDown() override {
         processamento_.reset();
+        alvo_.reset();
         log_.reset();
         cdsRetorno_.reset();
         registro_.reset();
@@ -266,29 +267,47 @@ protected:
         log_->aoGravarLog = [this](const ContagensLog& contagens) { contagensRegistro_.push_back(contagens); };
         log_->abrir(kRetorno);
 
-        processamento_ = std::make_unique<ProcessamentoRetorno>(contexto(ui_));
+        novoProcessamento(ui_);
     }
 
-    // What the screen hands the run: its datasets, state and button flags.
-    ContextoProcessamento contexto(Ui& ui) {
-        ContextoProcessamento ctx;
-        ctx.connection = &c_;
-        ctx.ui = &ui;
-        ctx.cdsRetorno = cdsRetorno_.get();
-        ctx.log = log_.get();
-        ctx.registro = registro_.get();
-        ctx.sequencialRetorno = kRetorno;
-        ctx.codigoEmpresa = kEmpresa;
-        ctx.codigoBanco = kBanco;
-        ctx.tipoRemessaConta = [this] { return tipoRemessa_; };
-        ctx.arquivoImportado = [this] { return arquivoImportado_; };
-        ctx.processou = &processou_;
-        ctx.progressoVisivel = &progressoVisivel_;
-        ctx.importarHabilitado = &importar_;
-        ctx.processarHabilitado = &processar_;
-        ctx.excluirHabilitado = &excluir_;
-        ctx.gravaHabilitado = &grava_;
-        return ctx;
+    // What the screen hands the run: its datasets, state and button flags
+    // (no PlugBoleto panel).
+    class Alvo : public AlvoProcessamento {
+    public:
+        Alvo(BaseProcessamento& f, Ui& ui) : f_(f), ui_(ui) {}
+        db::Connection& conexao() override { return f_.c_; }
+        Ui& ui() override { return ui_; }
+        db::ClientDataSet& linhasRetorno() override { return *f_.cdsRetorno_; }
+        LogRetorno& log() override { return *f_.log_; }
+        db::ClientDataSet* registro() override { return f_.registro_.get(); }
+        double sequencialRetorno() override { return kRetorno; }
+        double codigoEmpresa() override { return kEmpresa; }
+        double codigoBanco() override { return kBanco; }
+        std::string tipoRemessaConta() override { return f_.tipoRemessa_; }
+        std::string arquivoImportado() override { return f_.arquivoImportado_; }
+        void marcaProcessou() override { f_.processou_ = 1; }
+        void mostraProgresso(bool plugBoleto, bool visivel) override {
+            if (!plugBoleto) f_.progressoVisivel_ = visivel;
+        }
+        void desabilita(BotaoProcessamento botao) override {
+            switch (botao) {
+                case BotaoProcessamento::Importar: f_.importar_ = false; break;
+                case BotaoProcessamento::Processar: f_.processar_ = false; break;
+                case BotaoProcessamento::Excluir: f_.excluir_ = false; break;
+                case BotaoProcessamento::Grava: f_.grava_ = false; break;
+            }
+        }
+
+    private:
+        BaseProcessamento& f_;
+        Ui& ui_;
+    };
+
+    // A run on the screen's datasets that talks to the user through `ui`.
+    void novoProcessamento(Ui& ui) {
+        processamento_.reset();
+        alvo_ = std::make_unique<Alvo>(*this, ui);
+        processamento_ = std::make_unique<ProcessamentoRetorno>(*alvo_);
     }
 
     // The import's log entry, as the screen writes it after an import.
@@ -352,6 +371,7 @@ protected:
     std::unique_ptr<db::ClientDataSet> registro_;
     std::unique_ptr<db::ClientDataSet> cdsRetorno_;
     std::unique_ptr<LogRetorno> log_;
+    std::unique_ptr<Alvo> alvo_;
     std::unique_ptr<ProcessamentoRetorno> processamento_;
     std::vector<ContagensLog> contagensRegistro_;
     std::string tipoRemessa_ = "SM";

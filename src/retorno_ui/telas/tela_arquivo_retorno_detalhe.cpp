@@ -264,6 +264,28 @@ void TelaLogRetorno::FormShow() {
 
 // --- the detail screen ---------------------------------------------------------------
 
+// The run started from the import's question is an action of the screen as
+// much as the button's.
+class TelaArquivoRetornoDetalhe::Modelo final : public TF_ArquivoRetornoDetalhe {
+public:
+    Modelo(TelaArquivoRetornoDetalhe& tela, db::Connection& conexao, Ui& ui, TF_ArquivoRetorno& registro)
+        : TF_ArquivoRetornoDetalhe(conexao, ui, registro), tela_(tela) {}
+
+    void B_ProcessarRetornoClick() override {
+        tela_.marcaOcupado(true);
+        try {
+            TF_ArquivoRetornoDetalhe::B_ProcessarRetornoClick();
+        } catch (...) {
+            tela_.marcaOcupado(false);
+            throw;
+        }
+        tela_.marcaOcupado(false);
+    }
+
+private:
+    TelaArquivoRetornoDetalhe& tela_;
+};
+
 TelaArquivoRetornoDetalhe::TelaArquivoRetornoDetalhe(db::Connection& conexao, Ui& ui, TF_ArquivoRetorno& registro,
                                                      ResolvedorExport resolvedor, QWidget* parent)
     : DetailGrid7(ui, parent), conexao_(conexao) {
@@ -274,22 +296,9 @@ TelaArquivoRetornoDetalhe::TelaArquivoRetornoDetalhe(db::Connection& conexao, Ui
         if (!pbImportacao) return nullptr;
         return modelo_ && modelo_->painelPlugBoletoFrente ? pbPlugBoleto : pbImportacao;
     });
-    modelo_ = std::make_unique<TF_ArquivoRetornoDetalhe>(conexao, *uiTela_, registro);
+    modelo_ = std::make_unique<Modelo>(*this, conexao, *uiTela_, registro);
     modelo_->resolverExport = std::move(resolvedor);
     plugboleto::instalaPlugBoleto(*modelo_);
-    processamento_ = instalaProcessamento(*modelo_);
-    // The run started from the import's question is an action of the screen
-    // as much as the button's.
-    modelo_->B_ProcessarRetornoClick = [this, p = processamento_] {
-        marcaOcupado(true);
-        try {
-            p->B_ProcessarRetornoClick();
-        } catch (...) {
-            marcaOcupado(false);
-            throw;
-        }
-        marcaOcupado(false);
-    };
     modelo_->pesquisaTitulo = [this](const std::string& sql) { return pesquisaTitulo(sql); };
     modelo_->focaGrade = [this] {
         if (DtvRetorno->isVisible()) DtvRetorno->setFocus();

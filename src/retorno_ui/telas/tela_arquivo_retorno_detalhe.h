@@ -18,7 +18,6 @@
 #include "retorno_ui/arquivo_retorno.h"
 #include "retorno_ui/arquivo_retorno_detalhe.h"
 #include "retorno_ui/arquivo_retorno_detalhe_titulo.h"
-#include "retorno_ui/processamento.h"
 #include "retorno_ui/telas/abre_telas.h"
 #include "ui/formularios.h"
 #include "ui/grade.h"
@@ -132,6 +131,9 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
+    // The screen's model, its run wrapped in the busy marking.
+    class Modelo;
+
     void montaCabecalho();
     void montaPainelLinhas();
     void montaPainelPlugBoleto();
@@ -148,7 +150,6 @@ private:
 
     std::unique_ptr<UiDaTela> uiTela_;
     std::unique_ptr<TF_ArquivoRetornoDetalhe> modelo_;
-    std::shared_ptr<ProcessamentoRetorno> processamento_;
     db::Connection& conexao_;
     int ocupado_ = 0;
     bool atualizando_ = false;
