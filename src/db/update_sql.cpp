@@ -23,15 +23,6 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-bool isIdentifierChar(char ch) {
-    unsigned char u = static_cast<unsigned char>(ch);
-    return std::isalnum(u) || ch == '_' || ch == '$' || ch == '#' || ch == '.' || u >= 0x80;
-}
-
-bool isPlainName(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), isIdentifierChar);
-}
-
 bool sameValue(const Variant& a, const Variant& b, bool caseInsensitive, bool prefix) {
     if (a.isNullOrEmpty() || b.isNullOrEmpty()) return a.isNullOrEmpty() && b.isNullOrEmpty();
     if (a.isNumeric() && b.isNumeric()) return a.toDouble() == b.toDouble();

@@ -4,6 +4,8 @@
 // bound to it, in the order its parameters appear. Nothing here touches a
 // connection: what is written is decided here, and ClientDataSet::ApplyUpdates
 // only runs it.
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <set>
 #include <span>
@@ -17,8 +19,14 @@ namespace cob::db {
 
 // Characters of a name written into a statement as it is (no quoting): a
 // field or table whose name needs quotes is never written.
-bool isIdentifierChar(char ch);
-bool isPlainName(const std::string& s);
+// Inline: the table's name is checked on every apply.
+inline bool isIdentifierChar(char ch) {
+    const unsigned char u = static_cast<unsigned char>(ch);
+    return std::isalnum(u) || ch == '_' || ch == '$' || ch == '#' || ch == '.' || u >= 0x80;
+}
+inline bool isPlainName(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), isIdentifierChar);
+}
 
 // Values compare as the provider compares them: numbers by value whatever
 // their width, dates by instant, Null only with Null.
