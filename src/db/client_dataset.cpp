@@ -547,8 +547,7 @@ void ClientDataSet::Post() {
     if (state_ == DataSetState::Edit && r.status != RowStatus::Inserted) {
         bool changed = false;
         for (std::size_t i = 0; i < fields_.size() && !changed; ++i)
-            changed = !sameValue(r.values[i], r.originalValue(i)) ||
-                      r.values[i].isNullOrEmpty() != r.originalValue(i).isNullOrEmpty();
+            changed = valueChanged(r.values[i], r.originalValue(i));
         r.status = changed ? RowStatus::Modified : RowStatus::Unmodified;
         if (changed) {
             impl_->markPending(r);
