@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
+#include <span>
 #include <set>
 #include <unordered_map>
 
 #include "core/errors.h"
+#include "db/update_sql.h"
 
 namespace cob::db {
 
@@ -27,27 +30,6 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
                return std::toupper(x) == std::toupper(y);
            });
-}
-
-bool isIdentifierChar(char ch) {
-    unsigned char u = static_cast<unsigned char>(ch);
-    return std::isalnum(u) || ch == '_' || ch == '$' || ch == '#' || ch == '.' || u >= 0x80;
-}
-
-bool isPlainName(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), isIdentifierChar);
-}
-
-// Values compare as the provider compares them: numbers by value whatever
-// their width, dates by instant, Null only with Null.
-bool sameValue(const Variant& a, const Variant& b, bool caseInsensitive = false, bool prefix = false) {
-    if (a.isNullOrEmpty() || b.isNullOrEmpty()) return a.isNullOrEmpty() && b.isNullOrEmpty();
-    if (a.isNumeric() && b.isNumeric()) return a.toDouble() == b.toDouble();
-    if (a.isDateTime() && b.isDateTime()) return a.toDateTime() == b.toDateTime();
-    if ((a.isNumeric() || a.type() == VarType::Boolean) && b.type() == a.type()) return a == b;
-    std::string x = a.toString(), y = b.toString();
-    if (prefix && y.size() <= x.size()) x.resize(y.size());
-    return caseInsensitive ? equalsIgnoreCase(x, y) : x == y;
 }
 
 void bindValue(Param& p, const Variant& v) {
@@ -133,7 +115,7 @@ struct ClientDataSet::Impl {
     // The fields written and the ones that locate a row, for these flags.
     std::vector<ProviderFlags> planFlags;
     std::string planTable;
-    std::vector<std::size_t> writable, where;
+    UpdatePlan plan;
     // Field positions by the name as callers spell it.
     mutable std::unordered_map<std::string, int> fieldPositions;
 
@@ -565,8 +547,7 @@ void ClientDataSet::Post() {
     if (state_ == DataSetState::Edit && r.status != RowStatus::Inserted) {
         bool changed = false;
         for (std::size_t i = 0; i < fields_.size() && !changed; ++i)
-            changed = !sameValue(r.values[i], r.originalValue(i)) ||
-                      r.values[i].isNullOrEmpty() != r.originalValue(i).isNullOrEmpty();
+            changed = valueChanged(r.values[i], r.originalValue(i));
         r.status = changed ? RowStatus::Modified : RowStatus::Unmodified;
         if (changed) {
             impl_->markPending(r);
@@ -674,54 +655,31 @@ int ClientDataSet::ApplyUpdates(int maxErrors) {
     flags.reserve(fields_.size());
     for (const Field& f : fields_) flags.push_back(f.providerFlags);
     if (flags != impl_->planFlags || impl_->planTable != table) {
-        impl_->writable.clear();
-        impl_->where.clear();
-        std::vector<bool> inTable(fields_.size());
-        bool anyKey = false;
-        for (std::size_t i = 0; i < fields_.size(); ++i) {
-            inTable[i] = impl_->columns.count(upperAscii(fields_[i].name)) > 0 && isPlainName(fields_[i].name);
-            if (impl_->columns.count(upperAscii(fields_[i].name)) && (fields_[i].providerFlags & pfInKey))
-                anyKey = true;
-        }
-        for (std::size_t i = 0; i < fields_.size(); ++i) {
-            const Field& f = fields_[i];
-            if (!inTable[i]) continue;
-            if (f.providerFlags & pfInUpdate) impl_->writable.push_back(i);
-            if (anyKey ? (f.providerFlags & pfInKey) : (f.providerFlags & pfInWhere)) impl_->where.push_back(i);
-        }
+        impl_->plan = planUpdate(fields_, impl_->columns);
         impl_->planFlags = std::move(flags);
         impl_->planTable = table;
     }
-    const std::vector<std::size_t>& writable = impl_->writable;
-    const std::vector<std::size_t>& where = impl_->where;
+    const UpdatePlan& plan = impl_->plan;
 
+    // The values that located the row when it was read: an unchanged row's
+    // are its own.
+    auto originals = [](const Row& r) -> std::span<const Variant> {
+        return r.original.empty() ? r.values : r.original;
+    };
     // A statement per text, kept: the rows of one column set share it, and its
     // parameters are bound in the order they appear.
-    auto statement = [&](const std::string& sql) -> Query& {
-        auto& q = impl_->statements[sql];
+    auto run = [&](const Row& r, UpdateKind kind) {
+        const UpdateStatement st = buildUpdateStatement(kind, table, fields_, plan, r.values, originals(r));
+        if (st.sql.empty()) return;
+        auto& q = impl_->statements[st.sql];
         if (!q) {
             q = std::make_unique<Query>(c_);
-            q->setSql(sql);
+            q->setSql(st.sql);
         }
-        return *q;
-    };
-    // WHERE on the key fields with the values the row had when it was read.
-    auto whereClause = [&](const Row& r, std::string& sql, std::vector<const Variant*>& binds) {
-        for (std::size_t k = 0; k < where.size(); ++k) {
-            const std::size_t i = where[k];
-            sql += k ? " AND " : " WHERE ";
-            sql += fields_[i].name;
-            if (r.originalValue(i).isNullOrEmpty()) {
-                sql += " IS NULL";
-            } else {
-                sql += " = :W" + std::to_string(k);
-                binds.push_back(&r.originalValue(i));
-            }
-        }
-    };
-    auto unchanged = [](const Row& r, std::size_t i) {
-        return sameValue(r.values[i], r.originalValue(i)) &&
-               r.values[i].isNullOrEmpty() == r.originalValue(i).isNullOrEmpty();
+        auto& params = q->params();
+        for (std::size_t k = 0; k < st.values.size() && k < params.size(); ++k) bindValue(params[k], *st.values[k]);
+        const long n = q->execSql();
+        if (kind != UpdateKind::Insert && n != 1) throw DatabaseError("Record not found or changed by another user");
     };
 
     struct Outcome {
@@ -733,49 +691,10 @@ int ClientDataSet::ApplyUpdates(int maxErrors) {
     };
     std::vector<Outcome> outcomes;
     int errors = 0;
-    bool ownTransaction = !c_.inTransaction();
-    if (ownTransaction) c_.startTransaction();
-
-    auto run = [&](const Row& r, UpdateKind kind) {
-        std::vector<const Variant*> binds;
-        std::string sql;
-        if (kind == UpdateKind::Insert) {
-            std::string cols, vals;
-            for (std::size_t i : writable) {
-                if (r.values[i].isEmpty()) continue;  // never assigned: the database's default
-                if (!cols.empty()) {
-                    cols += ", ";
-                    vals += ", ";
-                }
-                cols += fields_[i].name;
-                vals += ":P" + std::to_string(binds.size());
-                binds.push_back(&r.values[i]);
-            }
-            if (cols.empty()) throw UserError("No fields to insert");
-            sql = "INSERT INTO " + table + " (" + cols + ") VALUES (" + vals + ")";
-        } else {
-            if (where.empty()) throw UserError("Unable to find record. No key specified.");
-            if (kind == UpdateKind::Modify) {
-                std::string set;
-                for (std::size_t i : writable) {
-                    if (unchanged(r, i)) continue;
-                    set += set.empty() ? "" : ", ";
-                    set += fields_[i].name + " = :P" + std::to_string(binds.size());
-                    binds.push_back(&r.values[i]);
-                }
-                if (set.empty()) return;  // nothing of the table changed
-                sql = "UPDATE " + table + " SET " + set;
-            } else {
-                sql = "DELETE FROM " + table;
-            }
-            whereClause(r, sql, binds);
-        }
-        Query& q = statement(sql);
-        auto& params = q.params();
-        for (std::size_t k = 0; k < binds.size() && k < params.size(); ++k) bindValue(params[k], *binds[k]);
-        const long n = q.execSql();
-        if (kind != UpdateKind::Insert && n != 1) throw DatabaseError("Record not found or changed by another user");
-    };
+    // Inside the caller's transaction when one is open: the caller decides
+    // whether the work stays.
+    std::optional<Transaction> own;
+    if (!c_.inTransaction()) own.emplace(c_);
 
     auto attempt = [&](const Row& r, UpdateKind kind, bool deletion) -> bool {
         Outcome o{r.id, deletion, true, ReconcileAction::Skip, {}};
@@ -792,12 +711,14 @@ int ClientDataSet::ApplyUpdates(int maxErrors) {
             o.ok = false;
             o.error.kind = kind;
             o.error.message = e.what();
+            const auto before = originals(r);
             for (std::size_t i = 0; i < fields_.size(); ++i) {
                 o.error.fields.push_back(fields_[i].name);
                 o.error.newValues.push_back(
-                    kind == UpdateKind::Delete || (kind == UpdateKind::Modify && unchanged(r, i)) ? Variant()
-                                                                                                  : r.values[i]);
-                o.error.oldValues.push_back(kind == UpdateKind::Insert ? Variant() : r.originalValue(i));
+                    kind == UpdateKind::Delete || (kind == UpdateKind::Modify && !valueChanged(r.values[i], before[i]))
+                        ? Variant()
+                        : r.values[i]);
+                o.error.oldValues.push_back(kind == UpdateKind::Insert ? Variant() : before[i]);
             }
             if (onReconcileError) o.action = onReconcileError(*this, o.error);
         }
@@ -810,7 +731,7 @@ int ClientDataSet::ApplyUpdates(int maxErrors) {
     };
 
     const auto pendingAt = impl_->pendingPositions();
-    try {
+    {
         bool go = true;
         // Deletions first: a key deleted and added again must not collide.
         for (const auto& d : impl_->deleted)
@@ -825,26 +746,12 @@ int ClientDataSet::ApplyUpdates(int maxErrors) {
             if (r.status == RowStatus::Modified) go = attempt(r, UpdateKind::Modify, false);
             else if (r.status == RowStatus::Inserted) go = attempt(r, UpdateKind::Insert, false);
         }
-    } catch (...) {
-        if (ownTransaction) c_.rollback();
-        throw;
     }
 
     const bool tooMany = maxErrors >= 0 && errors > maxErrors;
-    if (ownTransaction) {
-        if (tooMany) {
-            c_.rollback();
-        } else {
-            try {
-                c_.commit();
-            } catch (...) {
-                try {
-                    c_.rollback();
-                } catch (...) {
-                }
-                throw;
-            }
-        }
+    if (own) {
+        if (tooMany) own->rollback();
+        else own->commit();  // a failed commit is rolled back as `own` goes
     }
 
     // Rows move only when a cancelled change takes one out or puts one back.
@@ -858,7 +765,7 @@ int ClientDataSet::ApplyUpdates(int maxErrors) {
     std::size_t applied = 0;
     for (Outcome& o : outcomes) {
         if (o.ok) {
-            if (tooMany && ownTransaction) continue;  // rolled back: still pending
+            if (tooMany && own) continue;  // rolled back: still pending
             if (o.deletion) {
                 std::erase_if(impl_->deleted, [&](const Impl::DeletedRow& d) { return d.row.id == o.id; });
             } else if (Row* r = findRow(o.id)) {
