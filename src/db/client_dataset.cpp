@@ -20,18 +20,6 @@ const Variant& nullVariant() {
     return v;
 }
 
-std::string upperAscii(std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return s;
-}
-
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::toupper(x) == std::toupper(y);
-           });
-}
-
 void bindValue(Param& p, const Variant& v) {
     if (v.isNullOrEmpty())
         p.setNull();

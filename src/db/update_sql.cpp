@@ -7,22 +7,6 @@
 
 namespace cob::db {
 
-namespace {
-
-std::string upperAscii(std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return s;
-}
-
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::toupper(x) == std::toupper(y);
-           });
-}
-
-}  // namespace
-
 bool sameValue(const Variant& a, const Variant& b, bool caseInsensitive, bool prefix) {
     if (a.isNullOrEmpty() || b.isNullOrEmpty()) return a.isNullOrEmpty() && b.isNullOrEmpty();
     if (a.isNumeric() && b.isNumeric()) return a.toDouble() == b.toDouble();

@@ -10,12 +10,24 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/variant.h"
 #include "db/client_dataset.h"
 
 namespace cob::db {
+
+// Column and table names compare ignoring ASCII case, as the database does.
+inline std::string upperAscii(std::string s) {
+    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return s;
+}
+inline bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::toupper(x) == std::toupper(y);
+           });
+}
 
 // Characters of a name written into a statement as it is (no quoting): a
 // field or table whose name needs quotes is never written.
