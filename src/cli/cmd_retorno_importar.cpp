@@ -77,13 +77,6 @@ private:
     bool processar_;
 };
 
-std::string valorTexto(const Variant& v) {
-    if (v.isNullOrEmpty()) return "";
-    if (v.isDateTime()) return v.toDateTime().toShortDate();
-    if (v.isString()) return v.toString();
-    return formatNumber(v.toDouble());
-}
-
 std::string dinheiro(const Variant& v) { return formatFixed(v.isNullOrEmpty() ? 0.0 : v.toDouble(), 2, true); }
 
 // The account number of the company's only account at the bank.
@@ -113,13 +106,7 @@ void imprime(retorno_ui::TF_ArquivoRetornoDetalhe& tela, double sequencialRetorn
         nlohmann::ordered_json saida;
         saida["retorno"] = numeroJson(sequencialRetorno);
         saida["arquivo"] = tela.ArquivoImportado;
-        nlohmann::ordered_json linhas = nlohmann::ordered_json::array();
-        for (ds.First(); !ds.Eof(); ds.Next()) {
-            nlohmann::ordered_json l;
-            for (const char* c : kColunas) l[c] = valorJson(ds.value(c));
-            linhas.push_back(std::move(l));
-        }
-        saida["linhas"] = std::move(linhas);
+        saida["linhas"] = linhasJson(ds, kColunas);
         std::cout << saida.dump(2) << '\n';
         return;
     }

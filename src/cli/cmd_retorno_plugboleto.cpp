@@ -22,6 +22,7 @@
 #include "core/console_ui.h"
 #include "core/errors.h"
 #include "core/format_settings.h"
+#include "cli/valor_json.h"
 #include "db/client_dataset.h"
 #include "plugboleto/tela_plugboleto.h"
 #include "retorno_ui/arquivo_retorno.h"
@@ -74,22 +75,6 @@ private:
     bool sim_;
 };
 
-nlohmann::ordered_json valorJson(const Variant& v) {
-    if (v.isNullOrEmpty()) return nullptr;
-    if (v.isDateTime()) return v.toDateTime().toShortDate();
-    if (v.isString()) return v.toString();
-    const double d = v.toDouble();
-    if (std::floor(d) == d && std::fabs(d) < 1e15) return static_cast<std::int64_t>(d);
-    return d;
-}
-
-std::string valorTexto(const Variant& v) {
-    if (v.isNullOrEmpty()) return "";
-    if (v.isDateTime()) return v.toDateTime().toShortDate();
-    if (v.isString()) return v.toString();
-    return formatNumber(v.toDouble());
-}
-
 const char* const kColunas[] = {"ID_ARQUIVO_RETORNO", "SEQUENCIAL_TITULO_RECEBER", "NUMERO_TITULO", "DESC_CONCILIADO",
                                 "NUMERO_CONTA_CORRENTE", "NUMERO_AGENCIA", "NOSSO_NUMERO", "CODIGO_CLIENTE",
                                 "RAZAO_SOCIAL", "CODIGO_OCORRENCIA", "DESCRICAO_OCORRENCIA", "CARTEIRA_TITULO",
@@ -106,13 +91,7 @@ void imprime(retorno_ui::TF_ArquivoRetornoDetalhe& tela, bool json) {
         saida["retorno"] = valorJson(Variant(retorno));
         saida["protocolo"] = valorJson(reg.value("TOKEN_RETORNO_PLUGBOLETO"));
         saida["situacao"] = painel.situacao;
-        nlohmann::ordered_json linhas = nlohmann::ordered_json::array();
-        for (ds.First(); !ds.Eof(); ds.Next()) {
-            nlohmann::ordered_json l;
-            for (const char* c : kColunas) l[c] = valorJson(ds.value(c));
-            linhas.push_back(std::move(l));
-        }
-        saida["linhas"] = std::move(linhas);
+        saida["linhas"] = linhasJson(ds, kColunas);
         std::cout << saida.dump(2) << '\n';
         return;
     }
