@@ -274,23 +274,15 @@ std::string montaRegistro(const Tabela& tabela, const Contexto& contexto) {
 }
 
 Tabela deriva(Tabela base, const std::vector<Campo>& substitutos) {
-    auto coberta = [&](int posicao) {
-        for (const Campo& s : substitutos)
-            if (posicao >= s.inicio && posicao <= s.fim) return true;
-        return false;
-    };
-    std::erase_if(base, [&](const Campo& c) {
+    for (const Campo& c : base) {
         int cobertas = 0;
-        for (int p = c.inicio; p <= c.fim; ++p) cobertas += coberta(p);
-        if (cobertas == 0) return false;
-        if (cobertas != c.tamanho())
-            throw std::logic_error("campo " + std::to_string(c.inicio) + "-" + std::to_string(c.fim) +
-                                   " só em parte substituído");
-        return true;
-    });
-    base.insert(base.end(), substitutos.begin(), substitutos.end());
-    std::stable_sort(base.begin(), base.end(), [](const Campo& a, const Campo& b) { return a.inicio < b.inicio; });
-    return base;
+        for (int p = c.inicio; p <= c.fim; ++p)
+            cobertas += std::any_of(substitutos.begin(), substitutos.end(),
+                                    [&](const Campo& s) { return s.posicao().contem(PosicaoCampo{p, p}); });
+        if (cobertas != 0 && cobertas != c.tamanho())
+            throw std::logic_error("campo " + DescrevePosicao(c.posicao()) + " só em parte substituído");
+    }
+    return DerivaCampos(base, substitutos, [](const Campo& doLider, const Campo& s) { return doLider.posicao().cruza(s.posicao()); });
 }
 
 Tabela deriva(Tabela base, std::initializer_list<Campo> substitutos) {
@@ -298,19 +290,10 @@ Tabela deriva(Tabela base, std::initializer_list<Campo> substitutos) {
 }
 
 std::optional<std::string> verificaCobertura(const Tabela& tabela, int largura) {
-    int proxima = 1;
-    for (const Campo& c : tabela) {
-        const std::string onde = std::to_string(c.inicio) + "-" + std::to_string(c.fim);
-        if (c.fim < c.inicio) return "campo " + onde + " vazio";
-        if (c.inicio < proxima) return "campo " + onde + " sobrepõe a posição " + std::to_string(c.inicio);
-        if (c.inicio > proxima)
-            return "lacuna de " + std::to_string(proxima) + " a " + std::to_string(c.inicio - 1);
+    if (auto problema = VerificaLadrilho(PosicoesDe(tabela), largura)) return problema;
+    for (const Campo& c : tabela)
         if (c.fonte.tipo == Fonte::Tipo::Literal && static_cast<int>(charCount(c.fonte.texto)) != c.tamanho())
-            return "literal \"" + c.fonte.texto + "\" não tem o tamanho do campo " + onde;
-        proxima = c.fim + 1;
-    }
-    if (proxima != largura + 1)
-        return "o registro termina na posição " + std::to_string(proxima - 1) + ", não em " + std::to_string(largura);
+            return "literal \"" + c.fonte.texto + "\" não tem o tamanho do campo " + DescrevePosicao(c.posicao());
     return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/campo_registro.h"
 #include "remessa/linha.h"
 
 namespace cob::remessa {
@@ -98,12 +99,13 @@ Fonte aPartirDoSegundo(std::string coluna, int largura);
 inline Fonte sequencia(std::vector<Passo> passos) { return {Fonte::Tipo::Sequencia, {}, std::move(passos), {}}; }
 
 struct Campo {
-    int inicio;  // 1-based first position
+    int inicio;  // first position (1-based)
     int fim;     // last position
     char tipo;   // '9' numeric, 'X' alphanumeric, as the manual classifies it
     Fonte fonte;
 
-    int tamanho() const { return fim - inicio + 1; }
+    PosicaoCampo posicao() const { return {inicio, fim}; }
+    int tamanho() const { return posicao().tamanho(); }
 };
 
 using Tabela = std::vector<Campo>;
@@ -114,8 +116,9 @@ std::string montaRegistro(const Tabela& tabela, const Contexto& contexto);
 void montaRegistro(const Tabela& tabela, const Contexto& contexto, std::string& saida);
 
 // A member's table: the lead's table with the fields the replacements cover
-// removed and the replacements put in their place. A lead field the
-// replacements cover only in part is a fault of the derivation (std::logic_error).
+// removed and the replacements put in their place (a replacement stands for
+// the lead's fields it overlaps). A lead field the replacements cover only in
+// part is a fault of the derivation (std::logic_error).
 Tabela deriva(Tabela base, std::initializer_list<Campo> substitutos);
 Tabela deriva(Tabela base, const std::vector<Campo>& substitutos);
 

@@ -218,44 +218,29 @@ using D = DetalheRetorno;
 
 // The Bradesco detail record, as its manual lists it.
 const std::vector<CampoRetorno> kDetalheBradesco = {
-    {21, 17, Conversao::Texto, &D::identificacaoEmpresa},
-    {31, 6, Conversao::Numero, &D::numeroConta},
-    {38, 25, Conversao::Texto, &D::seuNumero},
-    {38, 10, Conversao::Numero, &D::chaveConta},
-    {48, 15, Conversao::Numero, &D::chaveTitulo},
-    {71, 11, Conversao::Texto, &D::nossoNumero},
-    {109, 2, Conversao::Numero, &D::ocorrencia},
-    {111, 6, Conversao::Data6, &D::dataMovimento},
-    {111, 6, Conversao::Texto, &D::dataOcorrenciaTexto},
-    {176, 13, Conversao::Valor, &D::valorDespesa},
-    {189, 13, Conversao::SomaValor, &D::valorDespesa},
-    {254, 13, Conversao::Valor, &D::valorPago},
-    {296, 6, Conversao::Texto, &D::dataCreditoTexto},
-    {319, 20, Conversao::Texto, &D::motivos},
-    {395, 6, Conversao::Numero, &D::linha},
+    {21, 37, Conversao::Texto, &D::identificacaoEmpresa},
+    {31, 36, Conversao::Numero, &D::numeroConta},
+    {38, 62, Conversao::Texto, &D::seuNumero},
+    {38, 47, Conversao::Numero, &D::chaveConta},
+    {48, 62, Conversao::Numero, &D::chaveTitulo},
+    {71, 81, Conversao::Texto, &D::nossoNumero},
+    {109, 110, Conversao::Numero, &D::ocorrencia},
+    {111, 116, Conversao::Data6, &D::dataMovimento},
+    {111, 116, Conversao::Texto, &D::dataOcorrenciaTexto},
+    {176, 188, Conversao::Valor, &D::valorDespesa},
+    {189, 201, Conversao::SomaValor, &D::valorDespesa},
+    {254, 266, Conversao::Valor, &D::valorPago},
+    {296, 301, Conversao::Texto, &D::dataCreditoTexto},
+    {319, 338, Conversao::Texto, &D::motivos},
+    {395, 400, Conversao::Numero, &D::linha},
 };
 
-// A copy of a table with some fields replaced (same destination) or removed.
-std::vector<CampoRetorno> derivaTabela(std::vector<CampoRetorno> base, const std::vector<CampoRetorno>& trocas,
-                                       const std::vector<Conversao>& semConversoes = {},
-                                       const std::vector<DestinoCampo>& sem = {}) {
-    for (const auto& t : trocas)
-        for (auto& c : base)
-            if (c.destino == t.destino && c.conversao == t.conversao) c = t;
-    std::erase_if(base, [&](const CampoRetorno& c) {
-        for (std::size_t i = 0; i < sem.size(); ++i)
-            if (c.destino == sem[i] && (semConversoes.empty() || c.conversao == semConversoes[i])) return true;
-        return false;
-    });
-    return base;
-}
-
-bool detalheTipo1(std::string_view registro) { return CampoTexto(registro, 1, 1) == "1"; }
+bool detalheTipo1(std::string_view registro) { return CampoTexto(registro, {1, 1}) == "1"; }
 
 // The header record (type "02") carries the credit date for the details after it.
 std::function<void(std::string_view, EstadoImportacao&)> cabecalhoDataCredito(int posicao) {
     return [posicao](std::string_view registro, EstadoImportacao& e) {
-        if (CampoTexto(registro, 1, 2) == "02") e.dataCreditoCabecalho = CampoTexto(registro, posicao, 6);
+        if (CampoTexto(registro, {1, 2}) == "02") e.dataCreditoCabecalho = CampoTexto(registro, {posicao, posicao + 5});
     };
 }
 
@@ -341,7 +326,7 @@ void RegistraFamiliaBradesco(std::vector<LayoutRetorno>& layouts) {
     {
         auto l = membro("bocombbm", "o Banco Bocom BBM.", "o Bocom BBM.");
         l.bancos = {107, 33, 33, 107};
-        l.detalhe = derivaTabela(kDetalheBradesco, {{71, 12, Conversao::Texto, &D::nossoNumero}});
+        l.detalhe = DerivaLeituras(kDetalheBradesco, {{71, 82, Conversao::Texto, &D::nossoNumero}});
         layouts.push_back(std::move(l));
     }
     {
@@ -382,11 +367,10 @@ void RegistraFamiliaBradesco(std::vector<LayoutRetorno>& layouts) {
         l.le444 = false;
         l.bancos = {348, 348, 348, 348};
         l.cabecalho = cabecalhoDataCredito(126);
-        l.detalhe = derivaTabela(kDetalheBradesco,
-                                 {{127, 15, Conversao::Texto, &D::nossoNumero},
-                                  {18, 11, Conversao::Texto, &D::identificacaoEmpresa}},
-                                 {Conversao::Valor, Conversao::SomaValor},
-                                 {&D::valorDespesa, &D::valorDespesa});
+        l.detalhe = DerivaLeituras(kDetalheBradesco,
+                                   {{127, 141, Conversao::Texto, &D::nossoNumero},
+                                    {18, 28, Conversao::Texto, &D::identificacaoEmpresa}},
+                                   {{&D::valorDespesa}});
         l.copiaDataOperacao = false;
         l.dataCredito = dataCreditoOcorrencia;
         layouts.push_back(std::move(l));
@@ -395,9 +379,8 @@ void RegistraFamiliaBradesco(std::vector<LayoutRetorno>& layouts) {
         auto l = membro("factoring_na", "o Banco Bradesco.", "o Factoring NA.");
         l.le444 = false;
         l.cabecalho = cabecalhoDataCredito(296);
-        l.detalhe = derivaTabela(kDetalheBradesco, {{63, 17, Conversao::Texto, &D::nossoNumero}},
-                                 {Conversao::SomaValor, Conversao::Texto},
-                                 {&D::valorDespesa, &D::identificacaoEmpresa});
+        l.detalhe = DerivaLeituras(kDetalheBradesco, {{63, 79, Conversao::Texto, &D::nossoNumero}},
+                                   {{&D::valorDespesa, Conversao::SomaValor}, {&D::identificacaoEmpresa}});
         l.copiaDataOperacao = false;
         l.dataCredito = dataCreditoFactoringNa;
         l.motivoRejeicao = motivosFactoringNaDe;

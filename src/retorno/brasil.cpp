@@ -145,50 +145,50 @@ using D = DetalheRetorno;
 // The Banco do Brasil detail record (types 1 and 7 read alike). The company's
 // own number (39–63) is also what the account lookup gets as identification.
 const std::vector<CampoRetorno> kDetalheBrasil = {
-    {23, 8, Conversao::Numero, &D::numeroConta},
-    {39, 25, Conversao::Texto, &D::seuNumero},
-    {39, 25, Conversao::Texto, &D::identificacaoEmpresa},
-    {39, 10, Conversao::Numero, &D::chaveConta},
-    {49, 15, Conversao::Numero, &D::chaveTitulo},
-    {64, 17, Conversao::Texto, &D::nossoNumero},
-    {81, 1, Conversao::Numero, Coluna{"TIPO_COBRANCA1"}},
-    {82, 1, Conversao::Numero, Coluna{"TIPO_COBRANCA2"}},
-    {87, 2, Conversao::Texto, &D::motivos},
-    {109, 2, Conversao::Numero, &D::ocorrencia},
-    {111, 6, Conversao::Data6, &D::dataMovimento},
-    {176, 6, Conversao::Texto, &D::dataCreditoTexto},
-    {189, 13, Conversao::Valor, &D::valorDespesa},
-    {254, 13, Conversao::Valor, &D::valorPago},
-    {395, 6, Conversao::Numero, &D::linha},
+    {23, 30, Conversao::Numero, &D::numeroConta},
+    {39, 63, Conversao::Texto, &D::seuNumero},
+    {39, 63, Conversao::Texto, &D::identificacaoEmpresa},
+    {39, 48, Conversao::Numero, &D::chaveConta},
+    {49, 63, Conversao::Numero, &D::chaveTitulo},
+    {64, 80, Conversao::Texto, &D::nossoNumero},
+    {81, 81, Conversao::Numero, Coluna{"TIPO_COBRANCA1"}},
+    {82, 82, Conversao::Numero, Coluna{"TIPO_COBRANCA2"}},
+    {87, 88, Conversao::Texto, &D::motivos},
+    {109, 110, Conversao::Numero, &D::ocorrencia},
+    {111, 116, Conversao::Data6, &D::dataMovimento},
+    {176, 181, Conversao::Texto, &D::dataCreditoTexto},
+    {189, 201, Conversao::Valor, &D::valorDespesa},
+    {254, 266, Conversao::Valor, &D::valorPago},
+    {395, 400, Conversao::Numero, &D::linha},
 };
 
 // The fund's record: account number, own number and nosso número start one
 // position earlier; it has no collection types and no motives.
 const std::vector<CampoRetorno> kDetalheFidcsExodus = {
-    {18, 11, Conversao::Numero, &D::numeroConta},
-    {38, 25, Conversao::Texto, &D::seuNumero},
-    {38, 25, Conversao::Texto, &D::identificacaoEmpresa},
-    {38, 10, Conversao::Numero, &D::chaveConta},
-    {48, 15, Conversao::Numero, &D::chaveTitulo},
-    {63, 15, Conversao::Texto, &D::nossoNumero},
-    {109, 2, Conversao::Numero, &D::ocorrencia},
-    {111, 6, Conversao::Data6, &D::dataMovimento},
-    {176, 6, Conversao::Texto, &D::dataCreditoTexto},
-    {189, 13, Conversao::Valor, &D::valorDespesa},
-    {254, 13, Conversao::Valor, &D::valorPago},
-    {395, 6, Conversao::Numero, &D::linha},
+    {18, 28, Conversao::Numero, &D::numeroConta},
+    {38, 62, Conversao::Texto, &D::seuNumero},
+    {38, 62, Conversao::Texto, &D::identificacaoEmpresa},
+    {38, 47, Conversao::Numero, &D::chaveConta},
+    {48, 62, Conversao::Numero, &D::chaveTitulo},
+    {63, 77, Conversao::Texto, &D::nossoNumero},
+    {109, 110, Conversao::Numero, &D::ocorrencia},
+    {111, 116, Conversao::Data6, &D::dataMovimento},
+    {176, 181, Conversao::Texto, &D::dataCreditoTexto},
+    {189, 201, Conversao::Valor, &D::valorDespesa},
+    {254, 266, Conversao::Valor, &D::valorPago},
+    {395, 400, Conversao::Numero, &D::linha},
 };
 
 bool detalheTipo1ou7(std::string_view registro) {
-    const std::string tipo = CampoTexto(registro, 1, 1);
+    const std::string tipo = CampoTexto(registro, {1, 1});
     return tipo == "1" || tipo == "7";
 }
 
-bool detalheTipo1(std::string_view registro) { return CampoTexto(registro, 1, 1) == "1"; }
+bool detalheTipo1(std::string_view registro) { return CampoTexto(registro, {1, 1}) == "1"; }
 
 // The header (type "02") carries the credit date used on pledged collection.
 void cabecalhoBrasil(std::string_view registro, EstadoImportacao& e) {
-    if (CampoTexto(registro, 1, 2) == "02") e.dataCreditoCabecalho = CampoTexto(registro, 95, 6);
+    if (CampoTexto(registro, {1, 2}) == "02") e.dataCreditoCabecalho = CampoTexto(registro, {95, 100});
 }
 
 std::string motivosBrasilDe(const DetalheRetorno& d) {

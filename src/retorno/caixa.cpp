@@ -54,29 +54,29 @@ using D = DetalheRetorno;
 std::vector<CampoRetorno> detalheCaixa(CampoRetorno identificacao) {
     return {
         identificacao,
-        {57, 17, Conversao::Texto, &D::nossoNumero},
-        {80, 3, Conversao::Texto, &D::motivos},
-        {109, 2, Conversao::Numero, &D::ocorrencia},
-        {111, 6, Conversao::Data6, &D::dataMovimento},
-        {117, 10, Conversao::Texto, &D::seuNumero},
-        {117, 10, Conversao::Numero, &D::chaveTitulo},
-        {176, 13, Conversao::Valor, &D::valorDespesa},
-        {241, 13, Conversao::Valor, Coluna{"VALOR_DESCONTO"}},
-        {254, 13, Conversao::Valor, &D::valorPago},
-        {294, 6, Conversao::Texto, &D::dataCreditoTexto},
-        {395, 6, Conversao::Numero, &D::linha},
+        {57, 73, Conversao::Texto, &D::nossoNumero},
+        {80, 82, Conversao::Texto, &D::motivos},
+        {109, 110, Conversao::Numero, &D::ocorrencia},
+        {111, 116, Conversao::Data6, &D::dataMovimento},
+        {117, 126, Conversao::Texto, &D::seuNumero},
+        {117, 126, Conversao::Numero, &D::chaveTitulo},
+        {176, 188, Conversao::Valor, &D::valorDespesa},
+        {241, 253, Conversao::Valor, Coluna{"VALOR_DESCONTO"}},
+        {254, 266, Conversao::Valor, &D::valorPago},
+        {294, 299, Conversao::Texto, &D::dataCreditoTexto},
+        {395, 400, Conversao::Numero, &D::linha},
     };
 }
 
-bool registroTipo(std::string_view registro, const char* tipo) { return CampoTexto(registro, 1, 1) == tipo; }
+bool registroTipo(std::string_view registro, const char* tipo) { return CampoTexto(registro, {1, 1}) == tipo; }
 
 // The header gives the account number of every detail; a new header starts
 // the account search afresh.
-std::function<void(std::string_view, EstadoImportacao&)> cabecalhoConta(int posicao, int tamanho) {
-    return [posicao, tamanho](std::string_view registro, EstadoImportacao& e) {
+std::function<void(std::string_view, EstadoImportacao&)> cabecalhoConta(PosicaoCampo conta) {
+    return [conta](std::string_view registro, EstadoImportacao& e) {
         if (!registroTipo(registro, "0")) return;
         e.chaveContaAnterior = 0;
-        e.numeroContaArquivo = CampoNumero(registro, posicao, tamanho);
+        e.numeroContaArquivo = CampoNumero(registro, conta);
     };
 }
 
@@ -91,7 +91,7 @@ std::optional<DateTime> dataCreditoCaixa(const D& d, const EstadoImportacao& e) 
 
 std::string motivosCaixaDe(const D& d) { return MotivosCaixa(d.motivos); }
 
-LayoutRetorno caixa(const char* nome, CampoRetorno identificacao, int posicaoConta, int tamanhoConta) {
+LayoutRetorno caixa(const char* nome, CampoRetorno identificacao, PosicaoCampo conta) {
     LayoutRetorno l;
     l.nome = nome;
     l.nomeExport = std::string("ex_importa_retorno_cobranca_") + nome;
@@ -101,7 +101,7 @@ LayoutRetorno caixa(const char* nome, CampoRetorno identificacao, int posicaoCon
     l.limpaCodigoEmpresaBanco = false;
     l.detalhe = detalheCaixa(identificacao);
     l.ehDetalhe = [](std::string_view r) { return registroTipo(r, "1"); };
-    l.cabecalho = cabecalhoConta(posicaoConta, tamanhoConta);
+    l.cabecalho = cabecalhoConta(conta);
     l.cabecalhoAntes = true;
     l.completaDetalhe = contaDoArquivo;
     l.dataCredito = dataCreditoCaixa;
@@ -133,11 +133,11 @@ std::string MotivosCaixa(std::string_view campo) {
 
 void RegistraFamiliaCaixa(std::vector<LayoutRetorno>& layouts) {
     {
-        auto l = caixa("caixa", {22, 6, Conversao::Texto, &D::identificacaoEmpresa}, 6, 5);
+        auto l = caixa("caixa", {22, 27, Conversao::Texto, &D::identificacaoEmpresa}, {6, 10});
         l.copiaDataOperacao = false;
         layouts.push_back(std::move(l));
     }
-    layouts.push_back(caixa("caixav2", {21, 7, Conversao::Texto, &D::identificacaoEmpresa}, 31, 7));
+    layouts.push_back(caixa("caixav2", {21, 27, Conversao::Texto, &D::identificacaoEmpresa}, {31, 37}));
 }
 
 }  // namespace cob::retorno

@@ -19,34 +19,34 @@ using D = DetalheRetorno;
 
 constexpr double kSicoob = 756;
 
-bool registroTipo(std::string_view registro, const char* tipo) { return CampoBruto(registro, 8, 1) == tipo; }
-bool segmentoT(std::string_view r) { return registroTipo(r, "3") && CampoBruto(r, 14, 1) == "T"; }
+bool registroTipo(std::string_view registro, const char* tipo) { return CampoBruto(registro, {8, 8}) == tipo; }
+bool segmentoT(std::string_view r) { return registroTipo(r, "3") && CampoBruto(r, {14, 14}) == "T"; }
 // A segment U, or any other that follows a T (a Y is read like a U).
-bool outroSegmento(std::string_view r) { return registroTipo(r, "3") && CampoBruto(r, 14, 1) != "T"; }
+bool outroSegmento(std::string_view r) { return registroTipo(r, "3") && CampoBruto(r, {14, 14}) != "T"; }
 
 // Segment T; the account number and the nosso número are where the bank and
 // the choice put them.
 struct PosicoesT {
-    int contaInicio, contaTamanho, nossoInicio, nossoTamanho;
+    PosicaoCampo conta, nossoNumero;
 };
 
 std::vector<CampoRetorno> segmentoTCampos(PosicoesT p) {
     return {
-        {16, 2, Conversao::Numero, &D::ocorrencia},
-        {p.contaInicio, p.contaTamanho, Conversao::Numero, &D::numeroConta},
-        {p.nossoInicio, p.nossoTamanho, Conversao::Texto, &D::nossoNumero},
-        {106, 25, Conversao::Texto, &D::seuNumero},
-        {106, 25, Conversao::Texto, &D::identificacaoEmpresa},
-        {106, 10, Conversao::Numero, &D::chaveConta},
-        {116, 15, Conversao::Numero, &D::chaveTitulo},
+        {16, 17, Conversao::Numero, &D::ocorrencia},
+        {p.conta.inicio, p.conta.fim, Conversao::Numero, &D::numeroConta},
+        {p.nossoNumero.inicio, p.nossoNumero.fim, Conversao::Texto, &D::nossoNumero},
+        {106, 130, Conversao::Texto, &D::seuNumero},
+        {106, 130, Conversao::Texto, &D::identificacaoEmpresa},
+        {106, 115, Conversao::Numero, &D::chaveConta},
+        {116, 130, Conversao::Numero, &D::chaveTitulo},
     };
 }
 
 const std::vector<CampoRetorno> kSegmentoU = {
-    {78, 15, Conversao::Valor, &D::valorPago},
-    {108, 15, Conversao::Valor, &D::valorDespesa},
-    {138, 8, Conversao::Data8, &D::dataMovimento},
-    {146, 8, Conversao::Texto, &D::dataCreditoTexto},
+    {78, 92, Conversao::Valor, &D::valorPago},
+    {108, 122, Conversao::Valor, &D::valorDespesa},
+    {138, 145, Conversao::Data8, &D::dataMovimento},
+    {146, 153, Conversao::Texto, &D::dataCreditoTexto},
 };
 
 std::vector<TipoRegistro> segmentos(PosicoesT t, std::vector<int> liquidaT, std::vector<int> liquidaU) {
@@ -58,7 +58,7 @@ std::vector<TipoRegistro> segmentos(PosicoesT t, std::vector<int> liquidaT, std:
 
 // The batch header carries the credit date for the titles after it.
 void cabecalhoLote(std::string_view registro, EstadoImportacao& e) {
-    if (trim(CampoBruto(registro, 8, 1)) == "1") e.dataCreditoCabecalho = CampoTexto(registro, 200, 8);
+    if (trim(CampoBruto(registro, {8, 8})) == "1") e.dataCreditoCabecalho = CampoTexto(registro, {200, 207});
 }
 
 // The credit date of the record; on pledged collection the occurrence date,
@@ -103,8 +103,8 @@ LayoutRetorno generico() {
     l.especializa = [](LayoutRetorno& l, double banco, int escolha) {
         const Cnab240Banco& b = PerfilDoBanco(banco).cnab240;
         l.fimMensagemArquivo = "o Banco " + formatNumber(banco) + ".";
-        PosicoesT t{b.contaPosicao, b.contaTamanho, b.nossoNumeroPosicao, b.nossoNumeroTamanho};
-        if (escolha == 1) t.nossoInicio = 47, t.nossoTamanho = 11;
+        PosicoesT t{b.conta, b.nossoNumero};
+        if (escolha == 1) t.nossoNumero = {47, 57};
         l.registros = segmentos(t, b.liquidacaoSegmentoT, {6, 9, 17, 25});
     };
     return l;
@@ -112,18 +112,18 @@ LayoutRetorno generico() {
 
 // Sicoob's CNAB 400 detail record.
 const std::vector<CampoRetorno> kDetalheSicoob400 = {
-    {32, 6, Conversao::Numero, &D::numeroConta},
-    {38, 25, Conversao::Texto, &D::seuNumero},
-    {38, 25, Conversao::Texto, &D::identificacaoEmpresa},
-    {38, 10, Conversao::Numero, &D::chaveConta},
-    {48, 15, Conversao::Numero, &D::chaveTitulo},
-    {63, 11, Conversao::Texto, &D::nossoNumero},
-    {109, 2, Conversao::Numero, &D::ocorrencia},
-    {111, 6, Conversao::Data6, &D::dataMovimento},
-    {176, 6, Conversao::Texto, &D::dataCreditoTexto},
-    {189, 13, Conversao::Valor, &D::valorDespesa},
-    {254, 13, Conversao::Valor, &D::valorPago},
-    {395, 6, Conversao::Numero, &D::linha},
+    {32, 37, Conversao::Numero, &D::numeroConta},
+    {38, 62, Conversao::Texto, &D::seuNumero},
+    {38, 62, Conversao::Texto, &D::identificacaoEmpresa},
+    {38, 47, Conversao::Numero, &D::chaveConta},
+    {48, 62, Conversao::Numero, &D::chaveTitulo},
+    {63, 73, Conversao::Texto, &D::nossoNumero},
+    {109, 110, Conversao::Numero, &D::ocorrencia},
+    {111, 116, Conversao::Data6, &D::dataMovimento},
+    {176, 181, Conversao::Texto, &D::dataCreditoTexto},
+    {189, 201, Conversao::Valor, &D::valorDespesa},
+    {254, 266, Conversao::Valor, &D::valorPago},
+    {395, 400, Conversao::Numero, &D::linha},
 };
 
 LayoutRetorno sicoob() {
@@ -132,16 +132,16 @@ LayoutRetorno sicoob() {
     l.bancos = {kSicoob, kSicoob, kSicoob, kSicoob};
     l.especializa = [](LayoutRetorno& l, double, int escolha) {
         if (escolha == 0) {
-            l.registros = segmentos({24, 12, 38, 20}, {6, 9, 17}, {6, 9, 17});
+            l.registros = segmentos({{24, 35}, {38, 57}}, {6, 9, 17}, {6, 9, 17});
             return;
         }
         l.larguraRegistro = 400;
         l.linhaContada = false;
         l.registros.clear();
         l.detalhe = kDetalheSicoob400;
-        l.ehDetalhe = [](std::string_view r) { return CampoTexto(r, 1, 1) == "1"; };
+        l.ehDetalhe = [](std::string_view r) { return CampoTexto(r, {1, 1}) == "1"; };
         l.cabecalho = [](std::string_view r, EstadoImportacao& e) {
-            if (CampoTexto(r, 1, 2) == "02") e.dataCreditoCabecalho = CampoTexto(r, 95, 6);
+            if (CampoTexto(r, {1, 2}) == "02") e.dataCreditoCabecalho = CampoTexto(r, {95, 100});
         };
         l.dataCredito = dataCredito400;
     };

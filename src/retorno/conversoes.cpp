@@ -30,32 +30,27 @@ void cadaCodigo(std::string_view campo, int tamanhoCodigo, F&& f) {
 
 }  // namespace
 
-std::string CampoBruto(std::string_view registro, int posicao, int tamanho) {
-    if (posicao < 1 || tamanho <= 0) return {};
-    const auto inicio = static_cast<std::size_t>(posicao - 1);
+std::string CampoBruto(std::string_view registro, PosicaoCampo campo) {
+    if (campo.inicio < 1 || campo.tamanho() <= 0) return {};
+    const auto inicio = static_cast<std::size_t>(campo.inicio - 1);
+    const auto tamanho = static_cast<std::size_t>(campo.tamanho());
     if (ascii(registro)) {
         if (inicio >= registro.size()) return {};
-        return std::string(registro.substr(inicio, static_cast<std::size_t>(tamanho)));
+        return std::string(registro.substr(inicio, tamanho));
     }
-    return midChars(registro, static_cast<std::size_t>(posicao), static_cast<std::size_t>(tamanho));
+    return midChars(registro, static_cast<std::size_t>(campo.inicio), tamanho);
 }
 
-std::string CampoTexto(std::string_view registro, int posicao, int tamanho) {
-    return trim(CampoBruto(registro, posicao, tamanho));
-}
+std::string CampoTexto(std::string_view registro, PosicaoCampo campo) { return trim(CampoBruto(registro, campo)); }
 
 double TextoNumero(std::string_view texto) {
     const double v = parseNumber(trim(texto)).value_or(0.0);
     return std::isfinite(v) ? v : 0.0;
 }
 
-double CampoNumero(std::string_view registro, int posicao, int tamanho) {
-    return TextoNumero(CampoBruto(registro, posicao, tamanho));
-}
+double CampoNumero(std::string_view registro, PosicaoCampo campo) { return TextoNumero(CampoBruto(registro, campo)); }
 
-double CampoValor(std::string_view registro, int posicao, int tamanho) {
-    return CampoNumero(registro, posicao, tamanho) / 100.0;
-}
+double CampoValor(std::string_view registro, PosicaoCampo campo) { return CampoNumero(registro, campo) / 100.0; }
 
 std::optional<DateTime> DataDDMMYY(std::string_view texto, int anoReferencia) {
     const std::string t = trim(texto);
@@ -80,12 +75,12 @@ std::optional<DateTime> DataDDMMYYYY(std::string_view texto) {
     return DateTime::parseShortDate(leftChars(t, 2) + "/" + midChars(t, 3, 2) + "/" + midChars(t, 5, 4));
 }
 
-std::optional<DateTime> CampoData6(std::string_view registro, int posicao, int anoReferencia) {
-    return DataDDMMYY(CampoBruto(registro, posicao, 6), anoReferencia);
+std::optional<DateTime> CampoData6(std::string_view registro, int inicio, int anoReferencia) {
+    return DataDDMMYY(CampoBruto(registro, {inicio, inicio + 5}), anoReferencia);
 }
 
-std::optional<DateTime> CampoData8(std::string_view registro, int posicao) {
-    return DataDDMMYYYY(CampoBruto(registro, posicao, 8));
+std::optional<DateTime> CampoData8(std::string_view registro, int inicio) {
+    return DataDDMMYYYY(CampoBruto(registro, {inicio, inicio + 7}));
 }
 
 void AdicionaMotivo(std::string& lista, const std::string& texto) {

@@ -1,25 +1,26 @@
 #pragma once
 // The conversions every return layout reads its fields with. Positions are
-// 1-based and count characters; a field is cut from the start position with
-// the given length, shorter or empty when the record ends earlier.
+// 1-based and count characters; a field is cut from its first to its last
+// position, shorter or empty when the record ends earlier.
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/campo_registro.h"
 #include "core/datetime.h"
 
 namespace cob::retorno {
 
 // The field exactly as in the record (no trimming).
-std::string CampoBruto(std::string_view registro, int posicao, int tamanho);
+std::string CampoBruto(std::string_view registro, PosicaoCampo campo);
 // Text: leading and trailing blanks removed.
-std::string CampoTexto(std::string_view registro, int posicao, int tamanho);
+std::string CampoTexto(std::string_view registro, PosicaoCampo campo);
 // Number in the session's number format; a field that is no number gives 0.
 double TextoNumero(std::string_view texto);
-double CampoNumero(std::string_view registro, int posicao, int tamanho);
+double CampoNumero(std::string_view registro, PosicaoCampo campo);
 // Amount: whole centavos in the file, reais in memory.
-double CampoValor(std::string_view registro, int posicao, int tamanho);
+double CampoValor(std::string_view registro, PosicaoCampo campo);
 
 // DDMMYY (already cut): "000000" is no date; any other value is read as
 // DD/MM/YY with the two-digit year in the window that starts 50 years before
@@ -28,8 +29,8 @@ double CampoValor(std::string_view registro, int posicao, int tamanho);
 std::optional<DateTime> DataDDMMYY(std::string_view texto, int anoReferencia = 0);
 // DDMMYYYY: "00000000" is no date.
 std::optional<DateTime> DataDDMMYYYY(std::string_view texto);
-std::optional<DateTime> CampoData6(std::string_view registro, int posicao, int anoReferencia = 0);
-std::optional<DateTime> CampoData8(std::string_view registro, int posicao);
+std::optional<DateTime> CampoData6(std::string_view registro, int inicio, int anoReferencia = 0);
+std::optional<DateTime> CampoData8(std::string_view registro, int inicio);
 
 // Texts of a motive field. The trimmed field is cut into two-character codes
 // from the left (`tamanhoCodigo` characters each); each code is trimmed and an

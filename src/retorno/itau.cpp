@@ -148,38 +148,31 @@ using D = DetalheRetorno;
 // sits at 38–62 (account key, then title key); the document number the bank
 // keeps is 117–126.
 const std::vector<CampoRetorno> kDetalheItau = {
-    {18, 12, Conversao::Texto, &D::identificacaoEmpresa},
-    {24, 5, Conversao::Numero, &D::numeroConta},
-    {38, 10, Conversao::Numero, &D::chaveConta},
-    {48, 15, Conversao::Numero, &D::chaveTitulo},
-    {63, 8, Conversao::Texto, &D::nossoNumero},
-    {109, 2, Conversao::Numero, &D::ocorrencia},
-    {111, 6, Conversao::Data6, &D::dataMovimento},
-    {111, 6, Conversao::Texto, &D::dataOcorrenciaTexto},
-    {117, 10, Conversao::Texto, &D::seuNumero},
-    {176, 13, Conversao::Valor, &D::valorDespesa},
-    {241, 13, Conversao::Valor, Coluna{"VALOR_DESCONTO"}},
-    {254, 13, Conversao::Valor, &D::valorPago},
+    {18, 29, Conversao::Texto, &D::identificacaoEmpresa},
+    {24, 28, Conversao::Numero, &D::numeroConta},
+    {38, 47, Conversao::Numero, &D::chaveConta},
+    {48, 62, Conversao::Numero, &D::chaveTitulo},
+    {63, 70, Conversao::Texto, &D::nossoNumero},
+    {109, 110, Conversao::Numero, &D::ocorrencia},
+    {111, 116, Conversao::Data6, &D::dataMovimento},
+    {111, 116, Conversao::Texto, &D::dataOcorrenciaTexto},
+    {117, 126, Conversao::Texto, &D::seuNumero},
+    {176, 188, Conversao::Valor, &D::valorDespesa},
+    {241, 253, Conversao::Valor, Coluna{"VALOR_DESCONTO"}},
+    {254, 266, Conversao::Valor, &D::valorPago},
     // The bank reports the amount net of its tariff: the tariff goes back in.
-    {176, 13, Conversao::SomaValorPositivo, &D::valorPago},
-    {296, 6, Conversao::Texto, &D::dataCreditoTexto},
-    {378, 8, Conversao::Texto, &D::motivos},
-    {395, 6, Conversao::Numero, &D::linha},
+    {176, 188, Conversao::SomaValorPositivo, &D::valorPago},
+    {296, 301, Conversao::Texto, &D::dataCreditoTexto},
+    {378, 385, Conversao::Texto, &D::motivos},
+    {395, 400, Conversao::Numero, &D::linha},
 };
 
 // UBS Pactual: no account number, no discount, the amount received as it is.
-const std::vector<CampoRetorno> kDetalheUbsPactual = [] {
-    std::vector<CampoRetorno> t;
-    for (const auto& c : kDetalheItau) {
-        if (c.destino == DestinoCampo(&D::numeroConta) || c.destino == DestinoCampo(Coluna{"VALOR_DESCONTO"}) ||
-            c.conversao == Conversao::SomaValorPositivo)
-            continue;
-        t.push_back(c);
-    }
-    return t;
-}();
+const std::vector<CampoRetorno> kDetalheUbsPactual =
+    DerivaLeituras(kDetalheItau, {},
+                   {{&D::numeroConta}, {Coluna{"VALOR_DESCONTO"}}, {&D::valorPago, Conversao::SomaValorPositivo}});
 
-bool detalheTipo1(std::string_view registro) { return CampoTexto(registro, 1, 1) == "1"; }
+bool detalheTipo1(std::string_view registro) { return CampoTexto(registro, {1, 1}) == "1"; }
 
 std::optional<DateTime> dataCreditoItau(const DetalheRetorno& d, const EstadoImportacao& e) {
     return DataDDMMYY(d.dataCreditoTexto, e.anoReferencia);

@@ -10,14 +10,14 @@ namespace {
 
 Variant valorDaColuna(const CampoRetorno& c, std::string_view registro, int anoReferencia) {
     switch (c.conversao) {
-    case Conversao::Texto: return Variant(CampoTexto(registro, c.posicao, c.tamanho));
-    case Conversao::Numero: return Variant(CampoNumero(registro, c.posicao, c.tamanho));
+    case Conversao::Texto: return Variant(CampoTexto(registro, c.posicao()));
+    case Conversao::Numero: return Variant(CampoNumero(registro, c.posicao()));
     case Conversao::Valor:
     case Conversao::SomaValor:
-    case Conversao::SomaValorPositivo: return Variant(CampoValor(registro, c.posicao, c.tamanho));
+    case Conversao::SomaValorPositivo: return Variant(CampoValor(registro, c.posicao()));
     case Conversao::Data6:
     case Conversao::Data8: {
-        const auto bruto = CampoBruto(registro, c.posicao, c.tamanho);
+        const auto bruto = CampoBruto(registro, c.posicao());
         const auto data = c.conversao == Conversao::Data8 ? DataDDMMYYYY(bruto) : DataDDMMYY(bruto, anoReferencia);
         return data ? Variant(*data) : Variant::null();
     }
@@ -45,23 +45,23 @@ void defineColuna(DetalheRetorno& d, const CampoRetorno& c, Variant valor) {
 namespace {
 
 void le(DetalheRetorno& d, std::string DetalheRetorno::*membro, const CampoRetorno& c, std::string_view registro, int) {
-    d.*membro = CampoTexto(registro, c.posicao, c.tamanho);
+    d.*membro = CampoTexto(registro, c.posicao());
 }
 
 void le(DetalheRetorno& d, double DetalheRetorno::*membro, const CampoRetorno& c, std::string_view registro, int) {
     if (c.conversao == Conversao::Valor)
-        d.*membro = CampoValor(registro, c.posicao, c.tamanho);
+        d.*membro = CampoValor(registro, c.posicao());
     else if (c.conversao == Conversao::SomaValor)
-        d.*membro += CampoValor(registro, c.posicao, c.tamanho);
+        d.*membro += CampoValor(registro, c.posicao());
     else if (c.conversao == Conversao::SomaValorPositivo)
-        d.*membro += std::max(CampoValor(registro, c.posicao, c.tamanho), 0.0);
+        d.*membro += std::max(CampoValor(registro, c.posicao()), 0.0);
     else
-        d.*membro = CampoNumero(registro, c.posicao, c.tamanho);
+        d.*membro = CampoNumero(registro, c.posicao());
 }
 
 void le(DetalheRetorno& d, std::optional<DateTime> DetalheRetorno::*membro, const CampoRetorno& c,
         std::string_view registro, int anoReferencia) {
-    const auto bruto = CampoBruto(registro, c.posicao, c.tamanho);
+    const auto bruto = CampoBruto(registro, c.posicao());
     d.*membro = c.conversao == Conversao::Data8 ? DataDDMMYYYY(bruto) : DataDDMMYY(bruto, anoReferencia);
 }
 
@@ -70,6 +70,20 @@ void le(DetalheRetorno& d, Coluna, const CampoRetorno& c, std::string_view regis
 }
 
 }  // namespace
+
+std::vector<CampoRetorno> DerivaLeituras(const std::vector<CampoRetorno>& lider,
+                                         const std::vector<CampoRetorno>& leituras,
+                                         const std::vector<LeituraOmitida>& omitidas) {
+    std::vector<CampoRetorno> mantidas = lider;
+    std::erase_if(mantidas, [&](const CampoRetorno& c) {
+        return std::any_of(omitidas.begin(), omitidas.end(), [&](const LeituraOmitida& o) {
+            return c.destino == o.destino && (!o.conversao || c.conversao == *o.conversao);
+        });
+    });
+    return DerivaCampos(mantidas, leituras, [](const CampoRetorno& doLider, const CampoRetorno& leitura) {
+        return doLider.destino == leitura.destino && doLider.conversao == leitura.conversao;
+    });
+}
 
 DetalheRetorno LeDetalhe(const std::vector<CampoRetorno>& tabela, std::string_view registro, int anoReferencia,
                          DetalheRetorno d) {

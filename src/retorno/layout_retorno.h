@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/campo_registro.h"
 #include "core/datetime.h"
 #include "core/variant.h"
 
@@ -62,11 +63,27 @@ using DestinoCampo = std::variant<std::string DetalheRetorno::*, double DetalheR
                                   std::optional<DateTime> DetalheRetorno::*, Coluna>;
 
 struct CampoRetorno {
-    int posicao;   // 1-based
-    int tamanho;
+    int inicio;  // first position (1-based)
+    int fim;     // last position
     Conversao conversao;
     DestinoCampo destino;
+
+    PosicaoCampo posicao() const { return {inicio, fim}; }
 };
+
+// A reading a member leaves out of its lead's table: every reading into the
+// destination, or only the one with the given conversion.
+struct LeituraOmitida {
+    DestinoCampo destino;
+    std::optional<Conversao> conversao = std::nullopt;
+};
+
+// A member's detail table: its lead's without the omitted readings, where each
+// of the member's readings takes the place of the lead's reading into the same
+// destination with the same conversion, or is read besides them.
+std::vector<CampoRetorno> DerivaLeituras(const std::vector<CampoRetorno>& lider,
+                                         const std::vector<CampoRetorno>& leituras,
+                                         const std::vector<LeituraOmitida>& omitidas = {});
 
 // Values carried from line to line within one import.
 struct EstadoImportacao {

@@ -26,15 +26,15 @@ using C = Conversao;
 // title key in 15), occurrence, occurrence date, expenses, amount paid and the
 // record's number.
 const std::vector<CampoRetorno> kComum = {
-    {38, 25, C::Texto, &D::seuNumero},
-    {38, 10, C::Numero, &D::chaveConta},
-    {48, 15, C::Numero, &D::chaveTitulo},
-    {109, 2, C::Numero, &D::ocorrencia},
-    {111, 6, C::Data6, &D::dataMovimento},
-    {111, 6, C::Texto, &D::dataOcorrenciaTexto},
-    {176, 13, C::Valor, &D::valorDespesa},
-    {254, 13, C::Valor, &D::valorPago},
-    {395, 6, C::Numero, &D::linha},
+    {38, 62, C::Texto, &D::seuNumero},
+    {38, 47, C::Numero, &D::chaveConta},
+    {48, 62, C::Numero, &D::chaveTitulo},
+    {109, 110, C::Numero, &D::ocorrencia},
+    {111, 116, C::Data6, &D::dataMovimento},
+    {111, 116, C::Texto, &D::dataOcorrenciaTexto},
+    {176, 188, C::Valor, &D::valorDespesa},
+    {254, 266, C::Valor, &D::valorPago},
+    {395, 400, C::Numero, &D::linha},
 };
 
 enum class Credito {
@@ -62,7 +62,7 @@ struct Diferencas {
     // destination and conversion, or is read besides them. The motive field
     // and the routine's own credit-date field are among them.
     std::vector<CampoRetorno> campos;
-    std::vector<DestinoCampo> semCampos = {};  // common fields the routine does not read
+    std::vector<LeituraOmitida> semCampos = {};  // common fields the routine does not read
     Credito credito = Credito::Campo;
     RegraMotivos motivos = {};
     std::optional<std::vector<int>> liquidacao = std::nullopt;  // fixed settlement list
@@ -79,23 +79,6 @@ struct Diferencas {
     std::function<void(D&, std::string_view)> completa = nullptr;
     std::function<double(ServicosRetorno&, double, D&, std::string_view)> titulo = nullptr;
 };
-
-std::vector<CampoRetorno> tabelaDe(const Diferencas& r) {
-    std::vector<CampoRetorno> t = kComum;
-    std::erase_if(t, [&](const CampoRetorno& c) {
-        return std::find(r.semCampos.begin(), r.semCampos.end(), c.destino) != r.semCampos.end();
-    });
-    for (const auto& campo : r.campos) {
-        auto igual = std::find_if(t.begin(), t.end(), [&](const CampoRetorno& c) {
-            return c.destino == campo.destino && c.conversao == campo.conversao;
-        });
-        if (igual != t.end())
-            *igual = campo;
-        else
-            t.push_back(campo);
-    }
-    return t;
-}
 
 std::optional<DateTime> dataCredito(Credito regra, const D& d, const EstadoImportacao& e) {
     switch (regra) {
@@ -119,9 +102,9 @@ LayoutRetorno layoutDe(const Diferencas& r) {
     l.fimMensagemLayout = r.fimLayout;
     l.bancos = r.bancos;
     l.bancoDoRetorno = r.bancoDoRetorno;
-    l.detalhe = tabelaDe(r);
+    l.detalhe = DerivaLeituras(kComum, r.campos, r.semCampos);
     l.ehDetalhe = [tipos = r.tiposDetalhe](std::string_view registro) {
-        const std::string tipo = CampoTexto(registro, 1, 1);
+        const std::string tipo = CampoTexto(registro, {1, 1});
         return tipo.size() == 1 && tipos.find(tipo[0]) != std::string::npos;
     };
     l.copiaDataOperacao = r.copiaDataOperacao;
@@ -200,13 +183,13 @@ std::string motivosVotorantim(const D& d) {
 // TrendBank's motive code answers only a rejection (03), a rejected write-off
 // (27) or a rejected change (32).
 void motivoTrendBank(D& d, std::string_view registro) {
-    const std::string ocorrencia = CampoTexto(registro, 109, 2);
+    const std::string ocorrencia = CampoTexto(registro, {109, 110});
     if (ocorrencia != "03" && ocorrencia != "27" && ocorrencia != "32") d.motivos.clear();
 }
 
 // Sofisa's company identification is kept as the number it holds.
 void identificacaoSofisa(D& d, std::string_view registro) {
-    const std::string campo = CampoTexto(registro, 18, 20);
+    const std::string campo = CampoTexto(registro, {18, 37});
     std::string texto;
     if (!campo.empty() && std::all_of(campo.begin(), campo.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         // All digits: the number's text is the field without its leading
@@ -222,7 +205,7 @@ void identificacaoSofisa(D& d, std::string_view registro) {
 // finds no title the correspondent's (63–72, the one the record table reads)
 // is. The row keeps the number that was asked last.
 double tituloIndustrial(ServicosRetorno& s, double banco, D& d, std::string_view registro) {
-    const std::string proprio = CampoTexto(registro, 127, 8);
+    const std::string proprio = CampoTexto(registro, {127, 134});
     const double titulo = s.LocalizaSequencialTitulo(banco, d.chaveTitulo, proprio, 0);
     if (titulo != 0) {
         d.nossoNumero = proprio;
@@ -234,7 +217,7 @@ double tituloIndustrial(ServicosRetorno& s, double banco, D& d, std::string_view
 // Credit Partners knows its titles by the identifier it gave them (189–197),
 // and else by the nosso número.
 double tituloCreditPartners(ServicosRetorno& s, double banco, D& d, std::string_view registro) {
-    const double titulo = s.LocalizaTituloFactoring(banco, CampoNumero(registro, 189, 9));
+    const double titulo = s.LocalizaTituloFactoring(banco, CampoNumero(registro, {189, 197}));
     if (titulo != 0) return titulo;
     return s.LocalizaSequencialTitulo(banco, 0, d.nossoNumero, 0);
 }
@@ -242,25 +225,20 @@ double tituloCreditPartners(ServicosRetorno& s, double banco, D& d, std::string_
 // ---------------------------------------------------------------------------
 // The routines.
 
-CampoRetorno nosso(int posicao, int tamanho) { return {posicao, tamanho, C::Texto, &D::nossoNumero}; }
-CampoRetorno identificacao(int posicao, int tamanho) {
-    return {posicao, tamanho, C::Texto, &D::identificacaoEmpresa};
-}
-CampoRetorno conta(int posicao, int tamanho) { return {posicao, tamanho, C::Numero, &D::numeroConta}; }
-CampoRetorno credito(int posicao) { return {posicao, 6, C::Texto, &D::dataCreditoTexto}; }
-CampoRetorno motivo(int posicao, int tamanho) { return {posicao, tamanho, C::Texto, &D::motivos}; }
-CampoRetorno seuNumero(int posicao, int tamanho) { return {posicao, tamanho, C::Texto, &D::seuNumero}; }
-CampoRetorno texto(int posicao, int tamanho, const char* coluna) {
-    return {posicao, tamanho, C::Texto, Coluna{coluna}};
-}
-CampoRetorno numero(int posicao, int tamanho, const char* coluna) {
-    return {posicao, tamanho, C::Numero, Coluna{coluna}};
-}
+CampoRetorno nosso(PosicaoCampo p) { return {p.inicio, p.fim, C::Texto, &D::nossoNumero}; }
+CampoRetorno identificacao(PosicaoCampo p) { return {p.inicio, p.fim, C::Texto, &D::identificacaoEmpresa}; }
+CampoRetorno conta(PosicaoCampo p) { return {p.inicio, p.fim, C::Numero, &D::numeroConta}; }
+// The credit date as DDMMYY from its first position.
+CampoRetorno credito(int inicio) { return {inicio, inicio + 5, C::Texto, &D::dataCreditoTexto}; }
+CampoRetorno motivo(PosicaoCampo p) { return {p.inicio, p.fim, C::Texto, &D::motivos}; }
+CampoRetorno seuNumero(PosicaoCampo p) { return {p.inicio, p.fim, C::Texto, &D::seuNumero}; }
+CampoRetorno texto(PosicaoCampo p, const char* coluna) { return {p.inicio, p.fim, C::Texto, Coluna{coluna}}; }
+CampoRetorno numero(PosicaoCampo p, const char* coluna) { return {p.inicio, p.fim, C::Numero, Coluna{coluna}}; }
 // The portfolio of 108: on the row, and what the account lookup routes by.
-const CampoRetorno kCarteiraColuna = {108, 1, C::Numero, Coluna{"CARTEIRA_BANCO"}};
-const CampoRetorno kCarteira = {108, 1, C::Numero, &D::carteira};
+const CampoRetorno kCarteiraColuna = {108, 108, C::Numero, Coluna{"CARTEIRA_BANCO"}};
+const CampoRetorno kCarteira = {108, 108, C::Numero, &D::carteira};
 // The second expense field, added to the first.
-const CampoRetorno kOutrasDespesas = {189, 13, C::SomaValor, &D::valorDespesa};
+const CampoRetorno kOutrasDespesas = {189, 201, C::SomaValor, &D::valorDespesa};
 
 BancosLayout bancos(double codigo) { return {codigo, codigo, codigo, codigo}; }
 
@@ -276,20 +254,20 @@ std::vector<Diferencas> rotinas() {
             .fimArquivo = "o Banco Fibra.",
             .fimLayout = "o Fibra.",
             .bancos = bancos(224),
-            .campos = {identificacao(18, 20), texto(18, 20, "IDENTIFICACAO_EMPRESA"), nosso(63, 8), kCarteiraColuna,
-                       kCarteira, credito(386), motivo(378, 8)},
+            .campos = {identificacao({18, 37}), texto({18, 37}, "IDENTIFICACAO_EMPRESA"), nosso({63, 70}), kCarteiraColuna,
+                       kCarteira, credito(386), motivo({378, 385})},
             .motivos = fibraV3,
             .copiaDataOperacao = true,
         };
     };
-    auto sofisaV = [&](const char* nome, int tamanhoCorrespondente) {
+    auto sofisaV = [&](const char* nome, int fimCorrespondente) {
         return Diferencas{
             .nome = nome,
             .fimArquivo = "o Banco Sofisa.",
             .fimLayout = "o Sofisa.",
             .bancos = bancos(637),
-            .campos = {identificacao(18, 20), texto(63, tamanhoCorrespondente, "NOSSO_NUMERO_CORRESPONDENTE"),
-                       nosso(95, 13), kCarteiraColuna, kCarteira, credito(386), motivo(378, 8)},
+            .campos = {identificacao({18, 37}), texto({63, fimCorrespondente}, "NOSSO_NUMERO_CORRESPONDENTE"),
+                       nosso({95, 107}), kCarteiraColuna, kCarteira, credito(386), motivo({378, 385})},
             .motivos = sofisa,
             .tiposDetalhe = "178",
             .copiaDataOperacao = true,
@@ -303,9 +281,9 @@ std::vector<Diferencas> rotinas() {
         .fimArquivo = "o Banco Abc Brasil.",
         .fimLayout = "o Abc Brasil.",
         .bancos = bancos(246),
-        .campos = {identificacao(18, 20), texto(18, 20, "IDENTIFICACAO_EMPRESA"),
-                   texto(63, 8, "NOSSO_NUMERO_CORRESPONDENTE"), nosso(95, 13), kCarteiraColuna, kCarteira,
-                   {267, 13, C::Valor, Coluna{"VALOR_ENCARGOS"}}, credito(386), motivo(378, 8)},
+        .campos = {identificacao({18, 37}), texto({18, 37}, "IDENTIFICACAO_EMPRESA"),
+                   texto({63, 70}, "NOSSO_NUMERO_CORRESPONDENTE"), nosso({95, 107}), kCarteiraColuna, kCarteira,
+                   {267, 279, C::Valor, Coluna{"VALOR_ENCARGOS"}}, credito(386), motivo({378, 385})},
         .motivos = abc,
         .copiaDataOperacao = true,
     });
@@ -314,8 +292,8 @@ std::vector<Diferencas> rotinas() {
         .fimArquivo = "este Banco.",
         .fimLayout = "este banco.",
         .bancos = {},
-        .campos = {identificacao(18, 20), texto(18, 20, "IDENTIFICACAO_EMPRESA"), nosso(63, 8),
-                   {267, 13, C::Valor, Coluna{"VALOR_ENCARGOS"}}, credito(386), motivo(378, 8)},
+        .campos = {identificacao({18, 37}), texto({18, 37}, "IDENTIFICACAO_EMPRESA"), nosso({63, 70}),
+                   {267, 279, C::Valor, Coluna{"VALOR_ENCARGOS"}}, credito(386), motivo({378, 385})},
         .motivos = abc,
         .liquidacao = std::vector<int>{6, 8},
         .bancoDoRetorno = true,
@@ -325,7 +303,7 @@ std::vector<Diferencas> rotinas() {
         .fimArquivo = "o Banco CitiBank.",
         .fimLayout = "o CitiBank.",
         .bancos = bancos(707),
-        .campos = {identificacao(18, 20), numero(18, 20, "CODIGO_EMPRESA_BANCO"), nosso(63, 8), motivo(378, 8)},
+        .campos = {identificacao({18, 37}), numero({18, 37}, "CODIGO_EMPRESA_BANCO"), nosso({63, 70}), motivo({378, 385})},
         .credito = Credito::Ocorrencia,
         .motivos = daycoval,
     });
@@ -334,8 +312,8 @@ std::vector<Diferencas> rotinas() {
         .fimArquivo = "o Banco Daycoval.",
         .fimLayout = "o CitiBank.",
         .bancos = bancos(707),
-        .campos = {identificacao(18, 20), numero(18, 20, "CODIGO_EMPRESA_BANCO"),
-                   texto(63, 8, "NOSSO_NUMERO_CORRESPONDENTE"), nosso(95, 13), motivo(378, 8)},
+        .campos = {identificacao({18, 37}), numero({18, 37}, "CODIGO_EMPRESA_BANCO"),
+                   texto({63, 70}, "NOSSO_NUMERO_CORRESPONDENTE"), nosso({95, 107}), motivo({378, 385})},
         .credito = Credito::Ocorrencia,
         .motivos = daycoval,
         .copiaDataOperacao = true,
@@ -345,8 +323,8 @@ std::vector<Diferencas> rotinas() {
         .fimArquivo = "o Banco Fibra.",
         .fimLayout = "o Fibra.",
         .bancos = bancos(224),
-        .campos = {identificacao(18, 12), texto(18, 12, "IDENTIFICACAO_EMPRESA"), nosso(63, 8), credito(296),
-                   motivo(302, 20)},
+        .campos = {identificacao({18, 29}), texto({18, 29}, "IDENTIFICACAO_EMPRESA"), nosso({63, 70}), credito(296),
+                   motivo({302, 321})},
         .motivos = {MotivosFibra, Juncao::Adiciona},
     });
     v.push_back(fibrav3("fibrav3"));
@@ -359,9 +337,9 @@ std::vector<Diferencas> rotinas() {
         .bancos = {653, 246, 653, 653},
         // The nosso número is the account number too; the company's own
         // number gives the title key only.
-        .campos = {identificacao(18, 20), texto(18, 20, "IDENTIFICACAO_EMPRESA"), nosso(63, 20), conta(63, 20),
-                   {39, 24, C::Numero, &D::chaveTitulo}, credito(315), motivo(334, 2)},
-        .semCampos = {&D::chaveConta},
+        .campos = {identificacao({18, 37}), texto({18, 37}, "IDENTIFICACAO_EMPRESA"), nosso({63, 82}), conta({63, 82}),
+                   {39, 62, C::Numero, &D::chaveTitulo}, credito(315), motivo({334, 335})},
+        .semCampos = {{&D::chaveConta}},
         .motivos = {MotivosIndusval, Juncao::Adiciona},
     });
     v.push_back({
@@ -369,8 +347,8 @@ std::vector<Diferencas> rotinas() {
         .fimArquivo = "o Banco CitiBank.",
         .fimLayout = "o CitiBank.",
         .bancos = bancos(745),
-        .campos = {numero(18, 20, "CODIGO_EMPRESA_BANCO"), nosso(65, 12), kOutrasDespesas, credito(296),
-                   motivo(302, 20)},
+        .campos = {numero({18, 37}, "CODIGO_EMPRESA_BANCO"), nosso({65, 76}), kOutrasDespesas, credito(296),
+                   motivo({302, 321})},
         .credito = Credito::Caucionada,
         .motivos = {MotivosCitibank, Juncao::SeparaAntes},
         .tiposDetalhe = "178",
@@ -381,7 +359,7 @@ std::vector<Diferencas> rotinas() {
         .fimArquivo = "o Banco Unibanco.",
         .fimLayout = "o Unibanco.",
         .bancos = bancos(409),
-        .campos = {identificacao(18, 11), nosso(63, 10), kOutrasDespesas, credito(111), motivo(380, 6)},
+        .campos = {identificacao({18, 28}), nosso({63, 72}), kOutrasDespesas, credito(111), motivo({380, 385})},
         .motivos = {MotivosUnibanco, Juncao::SeparaAntes},
     });
     v.push_back({
@@ -389,8 +367,8 @@ std::vector<Diferencas> rotinas() {
         .fimArquivo = "o Banco Pine S/A.",
         .fimLayout = "o Pine S/A.",
         .bancos = bancos(643),
-        .campos = {identificacao(18, 20), seuNumero(117, 10), nosso(63, 14), {189, 13, C::Valor, &D::valorDespesa},
-                   credito(386), motivo(302, 50)},
+        .campos = {identificacao({18, 37}), seuNumero({117, 126}), nosso({63, 76}), {189, 201, C::Valor, &D::valorDespesa},
+                   credito(386), motivo({302, 351})},
         .credito = Credito::Caucionada,
         .motivos = {MotivosPine, Juncao::SeparaAntes},
     });
@@ -399,7 +377,7 @@ std::vector<Diferencas> rotinas() {
         .fimArquivo = "o Banco Rural.",
         .fimLayout = "o Rural.",
         .bancos = bancos(453),
-        .campos = {identificacao(18, 14), nosso(63, 7), credito(296), motivo(334, 61)},
+        .campos = {identificacao({18, 31}), nosso({63, 69}), credito(296), motivo({334, 394})},
         .motivoRejeicao = motivosRural,
     });
     v.push_back({
@@ -407,7 +385,7 @@ std::vector<Diferencas> rotinas() {
         .fimArquivo = "o Banco HSBC.",
         .fimLayout = "o HSBC.",
         .bancos = bancos(399),
-        .campos = {conta(25, 11), nosso(63, 11), credito(111), motivo(302, 2)},
+        .campos = {conta({25, 35}), nosso({63, 73}), credito(111), motivo({302, 303})},
         .motivos = {MotivosHsbc, Juncao::SeparaAntes, 2, 500},
         .identificacaoFixa = "0",
     });
@@ -416,7 +394,7 @@ std::vector<Diferencas> rotinas() {
         .fimArquivo = "o Banco Nordeste.",
         .fimLayout = "o Banco Nordeste",
         .bancos = bancos(4),
-        .campos = {identificacao(38, 25), conta(24, 7), nosso(63, 8), kOutrasDespesas, credito(296), motivo(280, 77)},
+        .campos = {identificacao({38, 62}), conta({24, 30}), nosso({63, 70}), kOutrasDespesas, credito(296), motivo({280, 356})},
         .motivoRejeicao = motivosNordeste,
     });
     // Banestes keeps no motive field the routine reads: the occurrence is
@@ -426,7 +404,7 @@ std::vector<Diferencas> rotinas() {
         .fimArquivo = "o Banco Banestes.",
         .fimLayout = "o Banco Banestes.",
         .bancos = {21, 604, 604, 21},
-        .campos = {identificacao(18, 20), nosso(127, 8), motivo(109, 2)},
+        .campos = {identificacao({18, 37}), nosso({127, 134}), motivo({109, 110})},
         .credito = Credito::Ocorrencia,
         .motivos = {MotivosIndustrial, Juncao::SeparaAntes},
     });
@@ -435,8 +413,8 @@ std::vector<Diferencas> rotinas() {
         .fimArquivo = "o Banco Paulista.",
         .fimLayout = "o Banco Paulista.",
         .bancos = {611, 604, 604, 611},
-        .campos = {identificacao(18, 14), seuNumero(38, 21), {38, 8, C::Numero, &D::chaveConta},
-                   {46, 13, C::Numero, &D::chaveTitulo}, nosso(59, 11), credito(296), motivo(109, 2)},
+        .campos = {identificacao({18, 31}), seuNumero({38, 58}), {38, 45, C::Numero, &D::chaveConta},
+                   {46, 58, C::Numero, &D::chaveTitulo}, nosso({59, 69}), credito(296), motivo({109, 110})},
         .copiaDataOperacao = true,
         .motivoRejeicao = motivosPaulista,
     });
@@ -445,7 +423,7 @@ std::vector<Diferencas> rotinas() {
         .fimArquivo = "o Banco Industrial do Brasil.",
         .fimLayout = "o Banco Industrial do Brasil.",
         .bancos = bancos(604),
-        .campos = {identificacao(18, 20), nosso(63, 10), credito(386), motivo(87, 2)},
+        .campos = {identificacao({18, 37}), nosso({63, 72}), credito(386), motivo({87, 88})},
         .motivos = {MotivosIndustrial, Juncao::SeparaAntes},
         .titulo = tituloIndustrial,
     });
@@ -455,19 +433,19 @@ std::vector<Diferencas> rotinas() {
         .fimLayout = "o Rendimento.",
         .bancos = bancos(633),
         // The record's number is read to the end of the line (nine characters).
-        .campos = {identificacao(18, 20), conta(31, 6), nosso(95, 13), kOutrasDespesas, credito(386), motivo(378, 8),
-                   {395, 9, C::Numero, &D::linha}},
+        .campos = {identificacao({18, 37}), conta({31, 36}), nosso({95, 107}), kOutrasDespesas, credito(386), motivo({378, 385}),
+                   {395, 403, C::Numero, &D::linha}},
         .motivos = {MotivosRendimento, Juncao::SeparaAntes},
     });
-    v.push_back(sofisaV("sofisa", 8));
-    v.push_back(sofisaV("sofisa_v2", 11));
+    v.push_back(sofisaV("sofisa", 70));
+    v.push_back(sofisaV("sofisa_v2", 73));
     v.push_back({
         .nome = "prosper",
         .fimArquivo = "o Banco Prosper.",
         .fimLayout = "o Prosper.",
         .bancos = bancos(638),
-        .campos = {identificacao(18, 12), numero(18, 12, "CODIGO_EMPRESA_BANCO"), nosso(63, 12), credito(111),
-                   motivo(378, 8)},
+        .campos = {identificacao({18, 29}), numero({18, 29}, "CODIGO_EMPRESA_BANCO"), nosso({63, 74}), credito(111),
+                   motivo({378, 385})},
         .motivos = {MotivosProsper, Juncao::SeparaAntes},
     });
     v.push_back({
@@ -475,7 +453,7 @@ std::vector<Diferencas> rotinas() {
         .fimArquivo = "o Banco Cruzeiro do Sul.",
         .fimLayout = "o Banco Cruzeiro do Sul.",
         .bancos = bancos(229),
-        .campos = {identificacao(21, 17), conta(32, 5), seuNumero(117, 10), nosso(63, 12)},
+        .campos = {identificacao({21, 37}), conta({32, 36}), seuNumero({117, 126}), nosso({63, 74})},
         .credito = Credito::OcorrenciaLiquidacao,
     });
     v.push_back({
@@ -483,7 +461,7 @@ std::vector<Diferencas> rotinas() {
         .fimArquivo = "o Banco BIC.",
         .fimLayout = "o Bic.",
         .bancos = bancos(320),
-        .campos = {identificacao(18, 10), numero(18, 10, "CODIGO_EMPRESA_BANCO"), nosso(127, 8), motivo(135, 2),
+        .campos = {identificacao({18, 27}), numero({18, 27}, "CODIGO_EMPRESA_BANCO"), nosso({127, 134}), motivo({135, 136}),
                    kOutrasDespesas, credito(293)},
         .credito = Credito::Caucionada,
         .motivos = {MotivosBic, Juncao::CodigoUnico},
@@ -495,11 +473,11 @@ std::vector<Diferencas> rotinas() {
         .fimArquivo = "o Banco Itaú .",
         .fimLayout = "o Kobold.",
         .bancos = bancos(341),
-        .campos = {identificacao(23, 8), {31, 10, C::Numero, &D::chaveConta}, {41, 15, C::Numero, &D::chaveTitulo},
-                   nosso(63, 10), seuNumero(139, 10), {227, 13, C::Valor, Coluna{"VALOR_DESCONTO"}},
-                   {240, 13, C::SomaValor, Coluna{"VALOR_DESCONTO"}}, {253, 13, C::Valor, &D::valorPago},
-                   credito(279), motivo(302, 4)},
-        .semCampos = {&D::valorDespesa},
+        .campos = {identificacao({23, 30}), {31, 40, C::Numero, &D::chaveConta}, {41, 55, C::Numero, &D::chaveTitulo},
+                   nosso({63, 72}), seuNumero({139, 148}), {227, 239, C::Valor, Coluna{"VALOR_DESCONTO"}},
+                   {240, 252, C::SomaValor, Coluna{"VALOR_DESCONTO"}}, {253, 265, C::Valor, &D::valorPago},
+                   credito(279), motivo({302, 305})},
+        .semCampos = {{&D::valorDespesa}},
         .motivos = {MotivosKobold, Juncao::CodigoUnico, 4},
         .liquidacao = std::vector<int>{6, 10, 66},
         .segundaFraseArquivo = "Verifique os prefixos e extensões de retorno, cadastrados no Banco ou na Conta.",
@@ -509,8 +487,8 @@ std::vector<Diferencas> rotinas() {
         .fimArquivo = "o Banco Votorantim.",
         .fimLayout = "o Votorantim.",
         .bancos = bancos(655),
-        .campos = {nosso(63, 10), {101, 2, C::Numero, &D::ocorrencia}, kOutrasDespesas, credito(296),
-                   motivo(367, 8)},
+        .campos = {nosso({63, 72}), {101, 102, C::Numero, &D::ocorrencia}, kOutrasDespesas, credito(296),
+                   motivo({367, 374})},
         .credito = Credito::Caucionada,
         .motivoRejeicao = motivosVotorantim,
     });
@@ -520,9 +498,9 @@ std::vector<Diferencas> rotinas() {
         .fimLayout = "a Factoring TrendBank.",
         // The account is found by its key alone: no bank to search in.
         .bancos = {237, 0, 0, 0},
-        .campos = {seuNumero(31, 32), {31, 10, C::Numero, &D::chaveConta}, {41, 15, C::Numero, &D::chaveTitulo},
-                   nosso(63, 10), {253, 13, C::Valor, &D::valorPago}, credito(279), motivo(302, 4)},
-        .semCampos = {&D::valorDespesa},
+        .campos = {seuNumero({31, 62}), {31, 40, C::Numero, &D::chaveConta}, {41, 55, C::Numero, &D::chaveTitulo},
+                   nosso({63, 72}), {253, 265, C::Valor, &D::valorPago}, credito(279), motivo({302, 305})},
+        .semCampos = {{&D::valorDespesa}},
         .credito = Credito::Caucionada,
         .motivos = {MotivosTrendBank, Juncao::CodigoUnico, 4},
         .liquidacao = std::vector<int>{6, 15, 17},
@@ -535,10 +513,10 @@ std::vector<Diferencas> rotinas() {
         .fimArquivo = "o Banco Bradesco.",
         .fimLayout = "o Bradesco.",
         .bancos = {237, 341, 0, 0},
-        .campos = {numero(24, 6, "CODIGO_EMPRESA_BANCO"), nosso(63, 17), texto(117, 10, "NUMERO_TITULO"),
-                   {147, 6, C::Data6, Coluna{"DATA_VENCIMENTO"}}, numero(189, 9, "IDENTIFICADOR_TITULO_BANCO"),
-                   {241, 13, C::Valor, Coluna{"VALOR_DESCONTO"}}, credito(296), motivo(378, 8)},
-        .semCampos = {&D::valorDespesa},
+        .campos = {numero({24, 29}, "CODIGO_EMPRESA_BANCO"), nosso({63, 79}), texto({117, 126}, "NUMERO_TITULO"),
+                   {147, 152, C::Data6, Coluna{"DATA_VENCIMENTO"}}, numero({189, 197}, "IDENTIFICADOR_TITULO_BANCO"),
+                   {241, 253, C::Valor, Coluna{"VALOR_DESCONTO"}}, credito(296), motivo({378, 385})},
+        .semCampos = {{&D::valorDespesa}},
         .motivos = {MotivosCreditPartners, Juncao::SeparaAntes},
         .liquidacao = std::vector<int>{5, 36, 37, 43, 72},
         .localizaConta = false,

@@ -41,10 +41,8 @@ std::map<int, PerfilBanco> tabela() {
         {.codigo = 341,
          .corrigeTituloNaoRegistrado = true,
          .reabreErrosAoProcessar = true,
-         .cnab240 = {.contaPosicao = 31,
-                     .contaTamanho = 5,
-                     .nossoNumeroPosicao = 41,
-                     .nossoNumeroTamanho = 9,
+         .cnab240 = {.conta = {31, 35},
+                     .nossoNumero = {41, 49},
                      .liquidacaoSegmentoT = {6, 8, 9, 10, 17, 25, 32}}},
         {.codigo = 348,
          .nossoNumeroImpresso =

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "core/campo_registro.h"
+
 namespace cob::retorno {
 
 // Where the generic CNAB 240 reading finds a bank's fields in segment T.
 struct Cnab240Banco {
-    int contaPosicao = 24, contaTamanho = 12;
-    int nossoNumeroPosicao = 38, nossoNumeroTamanho = 20;  // "CNAB240 Febraban" (choice 0)
+    PosicaoCampo conta = {24, 35};
+    PosicaoCampo nossoNumero = {38, 57};  // "CNAB240 Febraban" (choice 0)
     // The occurrences by which segment T settles the title; empty: segment T
     // never does (segment U's list settles it).
     std::vector<int> liquidacaoSegmentoT;

@@ -123,50 +123,46 @@ const std::map<std::string, std::string>& motivosSafra() {
     return t;
 }
 
-bool detalheTipo1(std::string_view registro) { return CampoTexto(registro, 1, 1) == "1"; }
+bool detalheTipo1(std::string_view registro) { return CampoTexto(registro, {1, 1}) == "1"; }
 
 // The Santander detail record. The company identification is kept on the
 // row as well as used to find the account.
 const std::vector<CampoRetorno> kDetalheSantander = {
-    {18, 20, Conversao::Texto, Coluna{"IDENTIFICACAO_EMPRESA"}},
-    {18, 20, Conversao::Texto, &D::identificacaoEmpresa},
-    {22, 8, Conversao::Numero, &D::numeroConta},
-    {38, 25, Conversao::Texto, &D::seuNumero},
-    {38, 10, Conversao::Numero, &D::chaveConta},
-    {48, 15, Conversao::Numero, &D::chaveTitulo},
-    {63, 8, Conversao::Texto, &D::nossoNumero},
-    {109, 2, Conversao::Numero, &D::ocorrencia},
-    {111, 6, Conversao::Data6, &D::dataMovimento},
-    {176, 13, Conversao::Valor, &D::valorDespesa},
-    {189, 13, Conversao::SomaValor, &D::valorDespesa},
-    {254, 13, Conversao::Valor, &D::valorPago},
-    {296, 6, Conversao::Texto, &D::dataCreditoTexto},
-    {395, 6, Conversao::Numero, &D::linha},
+    {18, 37, Conversao::Texto, Coluna{"IDENTIFICACAO_EMPRESA"}},
+    {18, 37, Conversao::Texto, &D::identificacaoEmpresa},
+    {22, 29, Conversao::Numero, &D::numeroConta},
+    {38, 62, Conversao::Texto, &D::seuNumero},
+    {38, 47, Conversao::Numero, &D::chaveConta},
+    {48, 62, Conversao::Numero, &D::chaveTitulo},
+    {63, 70, Conversao::Texto, &D::nossoNumero},
+    {109, 110, Conversao::Numero, &D::ocorrencia},
+    {111, 116, Conversao::Data6, &D::dataMovimento},
+    {176, 188, Conversao::Valor, &D::valorDespesa},
+    {189, 201, Conversao::SomaValor, &D::valorDespesa},
+    {254, 266, Conversao::Valor, &D::valorPago},
+    {296, 301, Conversao::Texto, &D::dataCreditoTexto},
+    {395, 400, Conversao::Numero, &D::linha},
 };
 
 // The Banespa portfolio's records give no account number to search by.
-std::vector<CampoRetorno> detalheBanespa() {
-    auto t = kDetalheSantander;
-    std::erase_if(t, [](const CampoRetorno& c) { return c.destino == DestinoCampo(&D::numeroConta); });
-    return t;
-}
+std::vector<CampoRetorno> detalheBanespa() { return DerivaLeituras(kDetalheSantander, {}, {{&D::numeroConta}}); }
 
 // The Safra detail record: a shorter identification, kept only for the
 // account search, and one motive code.
 const std::vector<CampoRetorno> kDetalheSafra = {
-    {18, 14, Conversao::Texto, &D::identificacaoEmpresa},
-    {38, 25, Conversao::Texto, &D::seuNumero},
-    {38, 10, Conversao::Numero, &D::chaveConta},
-    {48, 15, Conversao::Numero, &D::chaveTitulo},
-    {63, 8, Conversao::Texto, &D::nossoNumero},
-    {105, 3, Conversao::Texto, &D::motivos},
-    {109, 2, Conversao::Numero, &D::ocorrencia},
-    {111, 6, Conversao::Data6, &D::dataMovimento},
-    {176, 13, Conversao::Valor, &D::valorDespesa},
-    {189, 13, Conversao::SomaValor, &D::valorDespesa},
-    {254, 13, Conversao::Valor, &D::valorPago},
-    {296, 6, Conversao::Texto, &D::dataCreditoTexto},
-    {395, 6, Conversao::Numero, &D::linha},
+    {18, 31, Conversao::Texto, &D::identificacaoEmpresa},
+    {38, 62, Conversao::Texto, &D::seuNumero},
+    {38, 47, Conversao::Numero, &D::chaveConta},
+    {48, 62, Conversao::Numero, &D::chaveTitulo},
+    {63, 70, Conversao::Texto, &D::nossoNumero},
+    {105, 107, Conversao::Texto, &D::motivos},
+    {109, 110, Conversao::Numero, &D::ocorrencia},
+    {111, 116, Conversao::Data6, &D::dataMovimento},
+    {176, 188, Conversao::Valor, &D::valorDespesa},
+    {189, 201, Conversao::SomaValor, &D::valorDespesa},
+    {254, 266, Conversao::Valor, &D::valorPago},
+    {296, 301, Conversao::Texto, &D::dataCreditoTexto},
+    {395, 400, Conversao::Numero, &D::linha},
 };
 
 // The credit date of the record alone: no header date, no pledged-collection rule.

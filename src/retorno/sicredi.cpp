@@ -188,22 +188,22 @@ std::string textoMotivo(const std::string& codigo) {
 
 // The detail record, as the bank's manual lists it.
 const std::vector<CampoRetorno> kDetalheSicredi = {
-    {48, 15, Conversao::Texto, &D::nossoNumero},
-    {109, 2, Conversao::Numero, &D::ocorrencia},
-    {111, 6, Conversao::Data6, &D::dataMovimento},
-    {117, 10, Conversao::Texto, &D::seuNumero},
-    {117, 10, Conversao::Numero, &D::chaveTitulo},
-    {176, 13, Conversao::Valor, &D::valorDespesa},
-    {241, 13, Conversao::Valor, Coluna{"VALOR_DESCONTO"}},
-    {254, 13, Conversao::Valor, &D::valorPago},
-    {319, 10, Conversao::Texto, &D::motivos},
-    {329, 8, Conversao::Texto, &D::dataCreditoTexto},
-    {395, 6, Conversao::Numero, &D::linha},
+    {48, 62, Conversao::Texto, &D::nossoNumero},
+    {109, 110, Conversao::Numero, &D::ocorrencia},
+    {111, 116, Conversao::Data6, &D::dataMovimento},
+    {117, 126, Conversao::Texto, &D::seuNumero},
+    {117, 126, Conversao::Numero, &D::chaveTitulo},
+    {176, 188, Conversao::Valor, &D::valorDespesa},
+    {241, 253, Conversao::Valor, Coluna{"VALOR_DESCONTO"}},
+    {254, 266, Conversao::Valor, &D::valorPago},
+    {319, 328, Conversao::Texto, &D::motivos},
+    {329, 336, Conversao::Texto, &D::dataCreditoTexto},
+    {395, 400, Conversao::Numero, &D::linha},
 };
 
 // A detail record, unless it is a tariff debit.
 bool detalheSicredi(std::string_view registro) {
-    return CampoTexto(registro, 1, 1) == "1" && CampoTexto(registro, 109, 2) != "28";
+    return CampoTexto(registro, {1, 1}) == "1" && CampoTexto(registro, {109, 110}) != "28";
 }
 
 // The account of the file is the one its (last) trailer names. A file of an
@@ -214,7 +214,7 @@ bool contaDoArquivo(ContextoImportacao& ctx, EstadoImportacao& estado) {
     {
         Win1252Reader leitor(ctx.arquivoImportado());
         while (auto registro = leitor.readLine())
-            if (CampoTexto(*registro, 1, 1) == "9") numero = CampoNumero(*registro, 6, 5);
+            if (CampoTexto(*registro, {1, 1}) == "9") numero = CampoNumero(*registro, {6, 10});
     }
     double chave = 0;
     servicos.BuscaRetornoCobrancaConta(kSicredi, numero, chave);
@@ -250,7 +250,7 @@ double localizaTitulo(ServicosRetorno& servicos, double banco, const D& d, std::
                       const EstadoImportacao& estado) {
     double titulo = servicos.LocalizaSequencialTitulo(banco, d.chaveTitulo, d.nossoNumero, estado.chaveContaArquivo);
     if (titulo == 0)
-        titulo = servicos.LocalizaSequencialTitulo(banco, 0, CampoTexto(registro, 48, 8), estado.chaveContaArquivo);
+        titulo = servicos.LocalizaSequencialTitulo(banco, 0, CampoTexto(registro, {48, 55}), estado.chaveContaArquivo);
     return titulo;
 }
 

@@ -8,13 +8,13 @@ namespace cob::retorno {
 namespace {
 
 TEST(CamposRetorno, FieldsAreCutByCharacterAndShortLinesGiveEmptyFields) {
-    EXPECT_EQ(CampoBruto("12345", 2, 3), "234");
-    EXPECT_EQ(CampoBruto("12345", 4, 10), "45");
-    EXPECT_EQ(CampoBruto("12345", 6, 2), "");
-    EXPECT_EQ(CampoBruto("", 1, 2), "");
+    EXPECT_EQ(CampoBruto("12345", {2, 4}), "234");
+    EXPECT_EQ(CampoBruto("12345", {4, 13}), "45");
+    EXPECT_EQ(CampoBruto("12345", {6, 7}), "");
+    EXPECT_EQ(CampoBruto("", {1, 2}), "");
     // Positions count characters, not UTF-8 bytes.
-    EXPECT_EQ(CampoBruto("JOÃO  123", 5, 3), "  1");
-    EXPECT_EQ(CampoTexto("  ab c  x", 1, 7), "ab c");
+    EXPECT_EQ(CampoBruto("JOÃO  123", {5, 7}), "  1");
+    EXPECT_EQ(CampoTexto("  ab c  x", {1, 7}), "ab c");
 }
 
 TEST(CamposRetorno, NumbersAndAmounts) {
@@ -27,9 +27,9 @@ TEST(CamposRetorno, NumbersAndAmounts) {
         {"9E9999", 0},  // not a finite number
     };
     for (const auto& c : casos) EXPECT_EQ(TextoNumero(c.campo), c.numero) << c.campo;
-    EXPECT_DOUBLE_EQ(CampoValor("x0000000012345", 2, 13), 123.45);
-    EXPECT_DOUBLE_EQ(CampoValor("0000000000029", 1, 13), 0.29);
-    EXPECT_EQ(CampoValor("ABCDEFGHIJKLM", 1, 13), 0.0);
+    EXPECT_DOUBLE_EQ(CampoValor("x0000000012345", {2, 14}), 123.45);
+    EXPECT_DOUBLE_EQ(CampoValor("0000000000029", {1, 13}), 0.29);
+    EXPECT_EQ(CampoValor("ABCDEFGHIJKLM", {1, 13}), 0.0);
 }
 
 TEST(CamposRetorno, SixDigitDatesUseTheFiftyYearWindow) {

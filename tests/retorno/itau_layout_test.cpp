@@ -165,8 +165,8 @@ TEST(FamiliaItau, TheTariffGoesBackIntoTheAmountOnlyWhenAboveZero) {
 
 TEST(FamiliaItau, AnAmountAddedWhenAboveZeroAlsoOnAColumnReadStraightFromTheFile) {
     const std::vector<CampoRetorno> tabela = {{1, 5, Conversao::Valor, Coluna{"VALOR_ENCARGOS"}},
-                                              {6, 5, Conversao::SomaValorPositivo, Coluna{"VALOR_ENCARGOS"}},
-                                              {6, 5, Conversao::SomaValorPositivo, Coluna{"VALOR_BRUTO"}}};
+                                              {6, 10, Conversao::SomaValorPositivo, Coluna{"VALOR_ENCARGOS"}},
+                                              {6, 10, Conversao::SomaValorPositivo, Coluna{"VALOR_BRUTO"}}};
     struct Caso {
         const char* registro;
         double encargos;

@@ -31,7 +31,7 @@ TEST(PerfilBanco, BanksSetApartByTheirProfileAndTheDefaultsForAnyOther) {
         EXPECT_EQ(p.cobreBemXControleSoTitulo, c.soTitulo);
         EXPECT_EQ(!p.nossoNumeroImpresso.empty(), c.impresso);
         EXPECT_EQ(p.layoutCobreBemX240, c.cobreBemX240);
-        EXPECT_EQ(p.cnab240.contaPosicao, c.contaCnab240);
+        EXPECT_EQ(p.cnab240.conta.inicio, c.contaCnab240);
         EXPECT_EQ(p.cnab240.liquidacaoSegmentoT.size(), static_cast<std::size_t>(c.liquidacoesSegmentoT));
     }
 }
