@@ -1,6 +1,7 @@
 #include "remessa/frame.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "core/arquivo_seguro.h"
 #include "core/errors.h"
@@ -8,6 +9,12 @@
 #include "core/ui.h"
 
 namespace cob::remessa {
+
+namespace {
+std::atomic<ObservadorTabela> observador{nullptr};
+}  // namespace
+
+void observaTabelas(ObservadorTabela o) { observador.store(o, std::memory_order_relaxed); }
 
 Remessa::Remessa(TF_ArquivoRemessaDetalhe& tela_, TQuery& linhas_, std::string nomeLinhas, Win1252Writer& arquivo,
                  Ui& ui_)
@@ -20,11 +27,10 @@ const std::string& Remessa::escreve(const Tabela& tabela, long sequencia) {
     // The record is complete before a byte of it is written: a field that
     // cannot be read leaves no half record behind.
     montaRegistro(tabela, Contexto{linha, valores, sequencia}, registro_);
+    if (const ObservadorTabela o = observador.load(std::memory_order_relaxed)) o(tabela);
     arquivo_.writeLine(registro_);
     return registro_;
 }
-
-void Remessa::escreveTexto(const std::string& registro) { arquivo_.writeLine(registro); }
 
 TQuery& Remessa::exige(TQuery* consulta, const char* nome) {
     if (!consulta) throw UserError(std::string("A tela de remessa não informou ") + nome + ".");

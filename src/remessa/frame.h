@@ -35,8 +35,6 @@ public:
     // Writes one record from its table for the current row, with the sequence
     // number given; returns the record written (UTF-8).
     const std::string& escreve(const Tabela& tabela, long sequencia = 0);
-    // Writes a record that is already built.
-    void escreveTexto(const std::string& registro);
     // The query back on its first row (trailers that read the first row's totals).
     void primeiraLinha() { linhas.First(); }
 
@@ -67,6 +65,12 @@ struct LayoutRemessa {
     std::function<void(Remessa&)> detalhe;  // one or more records for the current row
     std::function<void(Remessa&)> trailer;
 };
+
+// Sees every table a record is written from, as it is written (nullptr: none).
+// The tests check the tables the generators really write from with it, not
+// only the lists kept beside them.
+using ObservadorTabela = void (*)(const Tabela& tabela);
+void observaTabelas(ObservadorTabela observador);
 
 // The message for an index the layout does not write.
 std::string mensagemLayoutIndisponivel(const LayoutRemessa& layout, int indice);

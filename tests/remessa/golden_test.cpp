@@ -4,17 +4,17 @@
 // ex_gera_remessa_cobranca_<layout> must write exactly <case>.rem. An optional
 // <case>.caso.json gives the layout index ("rgLayout", default 1), the
 // message boxes expected ("mensagens", default none) and, with "arquivo":
-// false, a generation that stops halfway and must present no file.
-//
-// COBRANCA_UPDATE_GOLDEN=1 rewrites the .rem files from the generators' output
-// (review the diff!). A missing .rem is a failure, never written silently.
+// false, a generation that stops halfway and must present no file. A missing
+// .rem is a failure. Every table a record is written from during the run must
+// tile its record and be one of the tables the generator lists.
 #include <gtest/gtest.h>
 
 #include "support/temp_dir.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -80,6 +80,34 @@ std::string diferenca(const std::string& obtido, const std::string& esperado) {
     }
 }
 
+// A table by what can be compared of it: places, kinds and sources (a source
+// in code compares by its kind and steps only).
+std::string assinatura(const cob::remessa::Tabela& t) {
+    std::string s;
+    for (const auto& c : t)
+        s += std::to_string(c.inicio) + "-" + std::to_string(c.fim) + c.tipo +
+             std::to_string(static_cast<int>(c.fonte.tipo)) + c.fonte.texto + "/" +
+             std::to_string(c.fonte.passos.size()) + ";";
+    return s;
+}
+
+// The tables written during one generation, each with what is wrong with it.
+std::map<std::string, std::optional<std::string>>& tabelasEscritas() {
+    static std::map<std::string, std::optional<std::string>> t;
+    return t;
+}
+
+void anotaTabela(const cob::remessa::Tabela& t) {
+    auto& escritas = tabelasEscritas();
+    std::string chave = assinatura(t);
+    if (escritas.count(chave)) return;
+    const int largura = t.empty() ? 0 : t.back().fim;
+    auto problema = cob::remessa::verificaCobertura(t, largura);
+    if (!problema && largura != 240 && largura != 400 && largura != 444)
+        problema = "registro de " + std::to_string(largura) + " posições";
+    escritas.emplace(std::move(chave), std::move(problema));
+}
+
 class Golden : public ::testing::TestWithParam<CasoGolden> {};
 
 TEST_P(Golden, GeraOsBytesEsperados) {
@@ -105,12 +133,21 @@ TEST_P(Golden, GeraOsBytesEsperados) {
     ASSERT_NE(gera, nullptr) << "export de " << caso.layout << " não construído";
 
     cob::HeadlessUi ui;
+    tabelasEscritas().clear();
+    cob::remessa::observaTabelas(anotaTabela);
     {
         cob::ScopedUi escopo(ui);
         cob::remessa::TF_ArquivoRemessaDetalhe* tela = &entrada->tela;
         gera(&tela);
     }
+    cob::remessa::observaTabelas(nullptr);
     EXPECT_EQ(ui.texts(), mensagens);
+    std::set<std::string> listadas;
+    for (const auto& t : cob::remessa::geradorPorNome(caso.layout)->tabelas) listadas.insert(assinatura(t.tabela));
+    for (const auto& [tabela, problema] : tabelasEscritas()) {
+        EXPECT_FALSE(problema.has_value()) << "tabela escrita: " << *problema;
+        EXPECT_TRUE(listadas.count(tabela)) << "tabela escrita que o gerador não lista: " << tabela;
+    }
     for (const auto& box : ui.boxes) EXPECT_EQ(box.caption, ".:: Erro ::.");
 
     if (!arquivo) {
@@ -119,11 +156,7 @@ TEST_P(Golden, GeraOsBytesEsperados) {
     }
     ASSERT_TRUE(fs::exists(saida)) << "o arquivo não foi criado";
     const std::string obtido = leArquivo(saida);
-    const char* atualiza = std::getenv("COBRANCA_UPDATE_GOLDEN");
-    if (atualiza && std::string(atualiza) == "1") {
-        std::ofstream(caso.esperado(), std::ios::binary) << obtido;
-        GTEST_SKIP() << "golden atualizado: " << caso.esperado();
-    }
+    EXPECT_EQ(obtido.empty(), tabelasEscritas().empty()) << "registros escritos sem passar pelas tabelas";
     ASSERT_TRUE(fs::exists(caso.esperado())) << "falta o arquivo esperado " << caso.esperado();
     const std::string esperado = leArquivo(caso.esperado());
     EXPECT_TRUE(obtido == esperado) << diferenca(obtido, esperado);
