@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "core/errors.h"
+#include "db/block_interpreter.h"
 #include "db/backend.h"
 
 #ifdef COBRANCA_HAVE_LIBPQ
@@ -636,7 +637,6 @@ struct BlockRun {
         bool assigned = false;
     };
     std::vector<Slot> slots;
-    long changes = 0;
 
     std::vector<Value> bound(const std::vector<int>& used) {
         std::vector<Value> out;
@@ -672,94 +672,34 @@ struct BlockRun {
         return v;
     }
 
+    // A statement of the block, run whole with its slots bound, read row by row.
+    struct Rows {
+        Result result;
+        int row = -1;
+        explicit Rows(Result r) : result(std::move(r)) {}
+        Rows(const Rows&) = delete;
+        Rows& operator=(const Rows&) = delete;
+
+        bool next() { return ++row < PQntuples(result.r); }
+        int columnCount() { return PQnfields(result.r); }
+        std::string columnName(int i) { return PQfname(result.r, i); }
+        Value value(int i) { return columnValue(result.r, row, i); }
+        bool firstColumnIsOne() { return std::atoi(PQgetvalue(result.r, row, 0)) == 1; }
+        long changes() { return PQresultStatus(result.r) == PGRES_COMMAND_OK ? std::atol(PQcmdTuples(result.r)) : 0; }
+    };
+
+    Rows open(const std::string& sql, const std::vector<int>& used) { return Rows(b.run(sql, bound(used))); }
+
     void set(int slot, Value v) {
         auto& s = slots.at(static_cast<std::size_t>(slot));
         s.v = std::move(v);
         s.assigned = true;
     }
-
-    void run(const oracle::Steps& steps) {
-        for (const auto& s : steps) runStep(s);
-    }
-
-    void runStep(const oracle::Step& s) {
-        using K = oracle::Step::Kind;
-        switch (s.kind) {
-        case K::Exec: {
-            Result r = b.run(s.sql, bound(s.slots));
-            if (PQresultStatus(r.r) == PGRES_COMMAND_OK) changes += std::atol(PQcmdTuples(r.r));
-            break;
-        }
-        case K::Assign:
-        case K::SelectInto: {
-            Result r = b.run(s.sql, bound(s.slots));
-            if (PQntuples(r.r) < 1) throw cob::DatabaseError("ORA-01403: no data found");
-            if (static_cast<std::size_t>(PQnfields(r.r)) != s.targets.size())
-                throw cob::DatabaseError("ORA-00947: not enough values");
-            if (s.kind == K::SelectInto && PQntuples(r.r) > 1)
-                throw cob::DatabaseError("ORA-01422: exact fetch returns more than requested number of rows");
-            for (std::size_t i = 0; i < s.targets.size(); ++i) set(s.targets[i], columnValue(r.r, 0, static_cast<int>(i)));
-            break;
-        }
-        case K::ForLoop: {
-            Result r = b.run(s.sql, bound(s.slots));
-            std::vector<std::pair<int, int>> map;  // column -> slot
-            int n = PQnfields(r.r);
-            for (auto& [col, slot] : s.loopColumns) {
-                int found = -1;
-                for (int i = 0; i < n; ++i)
-                    if (upper(PQfname(r.r, i)) == col) found = i;
-                if (found < 0) throw cob::DatabaseError("PLS-00302: component '" + col + "' must be declared");
-                map.emplace_back(found, slot);
-            }
-            for (int row = 0; row < PQntuples(r.r); ++row) {
-                for (auto& [c, slot] : map) set(slot, columnValue(r.r, row, c));
-                run(s.body);
-            }
-            break;
-        }
-        case K::If: {
-            for (std::size_t k = 0; k < s.branches.size(); ++k) {
-                const auto& [cond, body] = s.branches[k];
-                bool take = cond.empty();
-                if (!take) {
-                    Result r = b.run(cond, bound(s.branchSlots.at(k)));
-                    take = PQntuples(r.r) > 0 && std::atoi(PQgetvalue(r.r, 0, 0)) == 1;
-                }
-                if (take) {
-                    run(body);
-                    break;
-                }
-            }
-            break;
-        }
-        case K::Block: {
-            if (s.handlers.empty()) {
-                run(s.body);
-                break;
-            }
-            try {
-                run(s.body);
-            } catch (const cob::DatabaseFailure&) {
-                // Not the block's to handle: the database itself failed.
-                throw;
-            } catch (const cob::DatabaseError& e) {
-                for (auto& h : s.handlers) {
-                    if (oracle::handlerCatches(h, e.what())) {
-                        run(h.steps);
-                        return;
-                    }
-                }
-                throw;
-            }
-            break;
-        }
-        }
-    }
 };
 
 long PgBackend::runBlock(const oracle::Translation& tr, std::vector<Param>& params) {
-    BlockRun r{*this, {}, 0};
+    BlockRun r{*this, {}};
+    oracle::BlockInterpreter<BlockRun> interpreter(r);
     r.slots.resize(static_cast<std::size_t>(tr.slotCount) + 1);
     for (std::size_t i = 0; i < tr.paramNames.size(); ++i) {
         const Param& p = params.at(i);
@@ -770,7 +710,7 @@ long PgBackend::runBlock(const oracle::Translation& tr, std::vector<Param>& para
     const bool own = !inTransaction();
     exec(own ? "BEGIN ISOLATION LEVEL READ COMMITTED" : "SAVEPOINT cob_block");
     try {
-        r.run(tr.steps);
+        interpreter.run(tr.steps);
     } catch (...) {
         if (own) {
             Result back(PQexec(conn_, "ROLLBACK"));
@@ -798,7 +738,7 @@ long PgBackend::runBlock(const oracle::Translation& tr, std::vector<Param>& para
             p.value = Variant(v.data);
         }
     }
-    return r.changes;
+    return interpreter.changes();
 }
 
 // ------------------------------------------------------------ cursor

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "core/errors.h"
+#include "db/block_interpreter.h"
 #include "db/sqlite_internal.h"
 
 namespace cob::db {
@@ -454,7 +455,6 @@ struct SqliteBackend::BlockRun {
     };
     std::vector<Value> slots;
     std::vector<bool> assigned;
-    long changes = 0;
 
     struct Lease {  // a block statement, reused across runs unless already in use
         SqliteBackend& b;
@@ -518,122 +518,41 @@ struct SqliteBackend::BlockRun {
         return v;
     }
 
-    int step(sqlite3_stmt* st) {
-        int rc = sqlite3_step(st);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-            sqlite3_reset(st);
-            b.raise(rc);
-        }
-        return rc;
-    }
+    // A statement of the block, run with the block's values bound.
+    struct Rows {
+        BlockRun& run;
+        Lease lease;
+        Rows(BlockRun& r, const std::string& sql) : run(r), lease(r.b, sql) { run.bindSlots(lease.stmt); }
+        Rows(const Rows&) = delete;
+        Rows& operator=(const Rows&) = delete;
 
-    void setSlot(int slot, Value v) {
+        bool next() {
+            const int rc = sqlite3_step(lease.stmt);
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+                sqlite3_reset(lease.stmt);
+                run.b.raise(rc);
+            }
+            return rc == SQLITE_ROW;
+        }
+        int columnCount() { return sqlite3_column_count(lease.stmt); }
+        std::string columnName(int i) { return sqlite3_column_name(lease.stmt, i); }
+        Value value(int i) { return columnValue(lease.stmt, i); }
+        bool firstColumnIsOne() { return sqlite3_column_int(lease.stmt, 0) == 1; }
+        long changes() { return sqlite3_column_count(lease.stmt) == 0 ? sqlite3_changes(run.b.db_) : 0; }
+    };
+
+    // SQLite binds the block's slots by their numbers: the positions are not needed.
+    Rows open(const std::string& sql, const std::vector<int>&) { return Rows(*this, sql); }
+
+    void set(int slot, Value v) {
         slots.at(static_cast<std::size_t>(slot)) = std::move(v);
         assigned.at(static_cast<std::size_t>(slot)) = true;
-    }
-
-    static bool handles(const oracle::ExceptionHandler& h, const std::string& msg) {
-        for (auto& n : h.names) {
-            if (n == "OTHERS") return true;
-            static const std::pair<const char*, const char*> codes[] = {
-                {"NO_DATA_FOUND", "ORA-01403"}, {"TOO_MANY_ROWS", "ORA-01422"}, {"INVALID_NUMBER", "ORA-01722"},
-                {"VALUE_ERROR", "ORA-06502"},   {"ZERO_DIVIDE", "ORA-01476"},   {"DUP_VAL_ON_INDEX", "ORA-00001"}};
-            for (auto& [name, code] : codes)
-                if (n == name && msg.rfind(code, 0) == 0) return true;
-        }
-        return false;
-    }
-
-    void run(const oracle::Steps& steps) {
-        for (const auto& s : steps) runStep(s);
-    }
-
-    void runStep(const oracle::Step& s) {
-        using K = oracle::Step::Kind;
-        switch (s.kind) {
-        case K::Exec: {
-            Lease l(b, s.sql);
-            bindSlots(l.stmt);
-            while (step(l.stmt) == SQLITE_ROW) {
-            }
-            if (sqlite3_column_count(l.stmt) == 0) changes += sqlite3_changes(b.db_);
-            break;
-        }
-        case K::Assign:
-        case K::SelectInto: {
-            Lease l(b, s.sql);
-            bindSlots(l.stmt);
-            if (step(l.stmt) != SQLITE_ROW) throw cob::DatabaseError("ORA-01403: no data found");
-            std::vector<Value> row;
-            for (std::size_t i = 0; i < s.targets.size(); ++i) row.push_back(columnValue(l.stmt, static_cast<int>(i)));
-            if (static_cast<std::size_t>(sqlite3_column_count(l.stmt)) != s.targets.size())
-                throw cob::DatabaseError("ORA-00947: not enough values");
-            if (s.kind == K::SelectInto && step(l.stmt) == SQLITE_ROW)
-                throw cob::DatabaseError("ORA-01422: exact fetch returns more than requested number of rows");
-            for (std::size_t i = 0; i < s.targets.size(); ++i) setSlot(s.targets[i], std::move(row[i]));
-            break;
-        }
-        case K::ForLoop: {
-            Lease l(b, s.sql);
-            bindSlots(l.stmt);
-            std::vector<std::pair<int, int>> map;  // column index -> slot
-            int n = sqlite3_column_count(l.stmt);
-            for (auto& [col, slot] : s.loopColumns) {
-                int found = -1;
-                for (int i = 0; i < n; ++i)
-                    if (upper(sqlite3_column_name(l.stmt, i)) == col) found = i;
-                if (found < 0) throw cob::DatabaseError("PLS-00302: component '" + col + "' must be declared");
-                map.emplace_back(found, slot);
-            }
-            while (step(l.stmt) == SQLITE_ROW) {
-                for (auto& [c, slot] : map) setSlot(slot, columnValue(l.stmt, c));
-                run(s.body);
-            }
-            break;
-        }
-        case K::If: {
-            for (auto& [cond, body] : s.branches) {
-                bool take = cond.empty();
-                if (!take) {
-                    Lease l(b, cond);
-                    bindSlots(l.stmt);
-                    take = step(l.stmt) == SQLITE_ROW && sqlite3_column_int(l.stmt, 0) == 1;
-                }
-                if (take) {
-                    run(body);
-                    break;
-                }
-            }
-            break;
-        }
-        case K::Block: {
-            if (s.handlers.empty()) {
-                run(s.body);
-                break;
-            }
-            try {
-                run(s.body);
-            } catch (const cob::DatabaseFailure&) {
-                // Not the block's to handle: the database itself failed, and
-                // SQLite may already have ended the transaction.
-                throw;
-            } catch (const cob::DatabaseError& e) {
-                for (auto& h : s.handlers) {
-                    if (handles(h, e.what())) {
-                        run(h.steps);
-                        return;
-                    }
-                }
-                throw;
-            }
-            break;
-        }
-        }
     }
 };
 
 long SqliteBackend::runBlock(const oracle::Translation& tr, std::vector<Param>& params) {
-    BlockRun r{*this, {}, {}, 0};
+    BlockRun r{*this, {}, {}};
+    oracle::BlockInterpreter<BlockRun> interpreter(r);
     r.slots.resize(static_cast<std::size_t>(tr.slotCount) + 1);
     r.assigned.resize(r.slots.size());
     // The block's parameters, by the translation's numbering.
@@ -664,7 +583,7 @@ long SqliteBackend::runBlock(const oracle::Translation& tr, std::vector<Param>& 
     if (own) begin();
     else exec("SAVEPOINT cob_block");
     try {
-        r.run(tr.steps);
+        interpreter.run(tr.steps);
     } catch (...) {
         try {
             if (own) {
@@ -706,7 +625,7 @@ long SqliteBackend::runBlock(const oracle::Translation& tr, std::vector<Param>& 
                 p.value = Variant(v.s);
         }
     }
-    return r.changes;
+    return interpreter.changes();
 }
 
 // ------------------------------------------------------------ cursor
