@@ -282,7 +282,8 @@ Tabela deriva(Tabela base, const std::vector<Campo>& substitutos) {
         if (cobertas != 0 && cobertas != c.tamanho())
             throw std::logic_error("campo " + DescrevePosicao(c.posicao()) + " só em parte substituído");
     }
-    return DerivaCampos(base, substitutos, [](const Campo& doLider, const Campo& s) { return doLider.posicao().cruza(s.posicao()); });
+    return DerivaCampos(base, substitutos,
+                        [](const Campo& doLider, const Campo& s) { return doLider.posicao().cruza(s.posicao()); });
 }
 
 Tabela deriva(Tabela base, std::initializer_list<Campo> substitutos) {
