@@ -4,15 +4,14 @@
 
 #include "retorno/conversoes.h"
 #include "retorno/layout_retorno.h"
+#include "retorno/motivos.h"
 
 namespace cob::retorno {
 
 namespace {
 
-using TabelaMotivos = std::map<int, std::map<std::string, std::string>>;
-
 const TabelaMotivos& motivosBradesco() {
-    static const TabelaMotivos t = {
+    static const TabelaMotivos t{{
         {2,
          {{"00", "Ocorrência aceita"},
           {"17", "Data de vencimento anterior a data de emissão"},
@@ -138,12 +137,12 @@ const TabelaMotivos& motivosBradesco() {
           {"85", "Título com pagamento vinculado"},
           {"86", "Seu número inválido"}}},
         {35, {{"81", "Tentativas esgotadas, baixado"}, {"82", "Tentativas esgotadas, pendente"}}},
-    };
+    }};
     return t;
 }
 
 const TabelaMotivos& motivosFactoringNa() {
-    static const TabelaMotivos t = {
+    static const TabelaMotivos t{{
         {39,
          {{"01", "CEP Inválido"},
           {"02", "Estado Inválido"},
@@ -203,15 +202,8 @@ const TabelaMotivos& motivosFactoringNa() {
           {"28", "Sacado Proibido de Operar"},
           {"32", "DANFE Inválido"},
           {"33", "Homologação de Pré-Impresso não Realizada"}}},
-    };
+    }};
     return t;
-}
-
-std::string texto(const TabelaMotivos& tabela, double ocorrencia, const std::string& codigo) {
-    const auto o = tabela.find(static_cast<int>(ocorrencia));
-    if (o == tabela.end() || static_cast<double>(o->first) != ocorrencia) return {};
-    const auto c = o->second.find(codigo);
-    return c == o->second.end() ? std::string() : c->second;
 }
 
 using D = DetalheRetorno;
@@ -303,11 +295,11 @@ LayoutRetorno membro(const char* nome, const char* fimArquivo, const char* fimLa
 }  // namespace
 
 std::string TextoMotivoBradesco(double ocorrencia, const std::string& codigo) {
-    return texto(motivosBradesco(), ocorrencia, codigo);
+    return motivosBradesco().texto(ocorrencia, codigo);
 }
 
 std::string TextoMotivoFactoringNa(double ocorrencia, const std::string& codigo) {
-    return texto(motivosFactoringNa(), ocorrencia, codigo);
+    return motivosFactoringNa().texto(ocorrencia, codigo);
 }
 
 void DescricaoMotivoBradesco(std::string& acumulado, double ocorrencia, const std::string& codigo) {

@@ -88,8 +88,7 @@ void AdicionaMotivo(std::string& lista, const std::string& texto) {
     lista += texto;
 }
 
-std::string MotivosAdiciona(std::string_view campo, const TextoMotivo& texto, int tamanhoCodigo) {
-    std::string lista;
+std::string MotivosAdiciona(std::string_view campo, const TextoMotivo& texto, int tamanhoCodigo, std::string lista) {
     cadaCodigo(campo, tamanhoCodigo, [&](const std::string& codigo) {
         const std::string t = texto(codigo);
         if (!t.empty()) AdicionaMotivo(lista, t);
@@ -97,8 +96,7 @@ std::string MotivosAdiciona(std::string_view campo, const TextoMotivo& texto, in
     return lista;
 }
 
-std::string MotivosSeparaAntes(std::string_view campo, const TextoMotivo& texto, int tamanhoCodigo) {
-    std::string lista;
+std::string MotivosSeparaAntes(std::string_view campo, const TextoMotivo& texto, int tamanhoCodigo, std::string lista) {
     cadaCodigo(campo, tamanhoCodigo, [&](const std::string& codigo) {
         if (!lista.empty()) lista += ", ";
         lista += texto(codigo);

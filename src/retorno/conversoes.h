@@ -35,13 +35,16 @@ std::optional<DateTime> CampoData8(std::string_view registro, int inicio);
 // Texts of a motive field. The trimmed field is cut into two-character codes
 // from the left (`tamanhoCodigo` characters each); each code is trimmed and an
 // empty code is skipped; `texto` gives the code's text ("" when it has none).
+// `lista` is the text an earlier pass already built: the rules go on from it.
 using TextoMotivo = std::function<std::string(const std::string& codigo)>;
 // AdicionaMotivo: only codes with a text count; ", " between texts.
-std::string MotivosAdiciona(std::string_view campo, const TextoMotivo& texto, int tamanhoCodigo = 2);
+std::string MotivosAdiciona(std::string_view campo, const TextoMotivo& texto, int tamanhoCodigo = 2,
+                            std::string lista = {});
 // The second joining rule: before every non-empty code ", " when the text so
 // far is not empty, then the code's text if it has one (an unlisted code after
 // a listed one leaves a trailing ", ").
-std::string MotivosSeparaAntes(std::string_view campo, const TextoMotivo& texto, int tamanhoCodigo = 2);
+std::string MotivosSeparaAntes(std::string_view campo, const TextoMotivo& texto, int tamanhoCodigo = 2,
+                               std::string lista = {});
 
 // AdicionaMotivo on an accumulated list.
 void AdicionaMotivo(std::string& lista, const std::string& texto);

@@ -8,16 +8,15 @@
 #include "retorno/conversoes.h"
 #include "retorno/import_frame.h"
 #include "retorno/layout_retorno.h"
+#include "retorno/motivos.h"
 #include "retorno/linha_retorno.h"
 
 namespace cob::retorno {
 
 namespace {
 
-using TabelaMotivos = std::map<int, std::map<std::string, std::string>>;
-
 const TabelaMotivos& motivosItau() {
-    static const TabelaMotivos t = {
+    static const TabelaMotivos t{{
         {3,
          {{"03", "NÃO FOI POSSÍVEL ATRIBUIR A AGÊNCIA PELO CEP OU CEP INVÁLIDO"},
           {"04", "SIGLA DO ESTADO INVÁLIDA"},
@@ -110,12 +109,12 @@ const TabelaMotivos& motivosItau() {
           {"61", "TÍTULO JÁ BAIXADO OU LIQUIDADO OU NÃO EXISTE TÍTULO CORRESPONDENTE NO SISTEMA"},
           {"66", "ALTERAÇÃO NÃO PERMITIDA PARA CARTEIRAS DE NOTAS DE SEGUROS - MOEDA VARIÁVEL"},
           {"81", "ALTERAÇÃO BLOQUEADA - TÍTULO COM PROTESTO"}}},
-    };
+    }};
     return t;
 }
 
 const TabelaMotivos& motivosVoiter() {
-    static const TabelaMotivos t = {
+    static const TabelaMotivos t{{
         {3,
          {{"55", "CEP irregular"},
           {"56", "CPF/CNPJ do sacado inválido"},
@@ -131,15 +130,8 @@ const TabelaMotivos& motivosVoiter() {
           {"66", "Movimento de título não cadastrado"},
           {"67", "Valor de abatimento invalido"},
           {"71", "Instrução inválida"}}},
-    };
+    }};
     return t;
-}
-
-std::string texto(const TabelaMotivos& tabela, double ocorrencia, const std::string& codigo) {
-    const auto o = tabela.find(static_cast<int>(ocorrencia));
-    if (o == tabela.end() || static_cast<double>(o->first) != ocorrencia) return {};
-    const auto c = o->second.find(codigo);
-    return c == o->second.end() ? std::string() : c->second;
 }
 
 using D = DetalheRetorno;
@@ -222,11 +214,11 @@ const char* const kMensagemInstrucaoRejeitada =
     "Instrução Rejeitada! Verifique se ela foi registrada no Banco e em caso afirmativo, corrija antes de Processar! ";
 
 std::string TextoMotivoItau(double ocorrencia, const std::string& codigo) {
-    return texto(motivosItau(), ocorrencia, codigo);
+    return motivosItau().texto(ocorrencia, codigo);
 }
 
 std::string TextoMotivoVoiter(double ocorrencia, const std::string& codigo) {
-    return texto(motivosVoiter(), ocorrencia, codigo);
+    return motivosVoiter().texto(ocorrencia, codigo);
 }
 
 bool InstrucaoRejeitadaTituloDesconhecido(const Variant& ocorrencia, const Variant& motivos) {

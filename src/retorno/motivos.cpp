@@ -240,22 +240,9 @@ std::string JuntaMotivos(const TabelaMotivos& tabela, Juncao juncao, double ocor
         const std::string codigo = trim(campo);
         return codigo.empty() ? std::string() : tabela.texto(ocorrencia, codigo);
     }
-    if (tamanhoCodigo <= 0) tamanhoCodigo = 2;
-    std::string resto = trim(campo);
-    while (!resto.empty()) {
-        std::string codigo = leftChars(resto, static_cast<std::size_t>(tamanhoCodigo));
-        resto.erase(0, codigo.size());
-        codigo = trim(codigo);
-        if (codigo.empty()) continue;
-        const std::string t = tabela.texto(ocorrencia, codigo);
-        if (juncao == Juncao::Adiciona) {
-            if (!t.empty()) AdicionaMotivo(texto, t);
-        } else {
-            if (!texto.empty()) texto += ", ";
-            texto += t;
-        }
-    }
-    return texto;
+    const auto doCodigo = [&](const std::string& codigo) { return tabela.texto(ocorrencia, codigo); };
+    return juncao == Juncao::Adiciona ? MotivosAdiciona(campo, doCodigo, tamanhoCodigo, std::move(texto))
+                                      : MotivosSeparaAntes(campo, doCodigo, tamanhoCodigo, std::move(texto));
 }
 
 const TabelaMotivos& MotivosAbc() {
