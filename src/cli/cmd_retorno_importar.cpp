@@ -51,28 +51,22 @@ const char* const kConfirmaProcessamento = "Deseja realmente processar os títul
 
 // The terminal, except for the file dialog (the file given) and the closing
 // question about processing.
-class ImportacaoUi : public Ui {
+class ImportacaoUi : public UiRepassada {
 public:
     ImportacaoUi(ConsoleUi& console, std::string arquivo, bool processar)
-        : console_(console), arquivo_(std::move(arquivo)), processar_(processar) {}
+        : UiRepassada(console), arquivo_(std::move(arquivo)), processar_(processar) {}
     int messageBox(const std::string& text, const std::string& caption, MsgIcon icon, unsigned buttons) override {
         if (text == kPerguntaProcessar) return processar_ ? AnsYes : AnsNo;
         if (processar_ && text == kConfirmaProcessamento) return AnsYes;
         if (icon == MsgIcon::Error) ++errorBoxes;
-        return console_.messageBox(text, caption, icon, buttons);
+        return UiRepassada::messageBox(text, caption, icon, buttons);
     }
     std::optional<std::string> openFile(const FileDialog&) override { return arquivo_; }
-    std::optional<std::string> saveFile(const FileDialog& d) override { return console_.saveFile(d); }
-    void progressShow(const std::string& c) override { console_.progressShow(c); }
-    void progressHide() override { console_.progressHide(); }
-    void progressSetMax(int m) override { console_.progressSetMax(m); }
-    void progressSetPosition(int p) override { console_.progressSetPosition(p); }
-    void progressStep() override { console_.progressStep(); }
+    // A run from the terminal has no window messages to let through.
     void processMessages() override {}
     int errorBoxes = 0;
 
 private:
-    ConsoleUi& console_;
     std::string arquivo_;
     bool processar_;
 };

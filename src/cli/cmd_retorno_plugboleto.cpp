@@ -43,34 +43,28 @@ struct PlugBoletoOptions {
 
 // The terminal, except for the file dialog (the file given) and the overwrite
 // question (--sim); it counts the error boxes.
-class PlugBoletoUi : public Ui {
+class PlugBoletoUi : public UiRepassada {
 public:
     PlugBoletoUi(ConsoleUi& console, std::string arquivo, bool sim)
-        : console_(console), arquivo_(std::move(arquivo)), sim_(sim) {}
+        : UiRepassada(console), arquivo_(std::move(arquivo)), sim_(sim) {}
     int messageBox(const std::string& text, const std::string& caption, MsgIcon icon, unsigned buttons) override {
         if (text == kPerguntaSobrepor && !sim_) {
             recusouSobrepor = true;
             return AnsNo;
         }
         if (icon == MsgIcon::Error) ++errorBoxes;
-        return console_.messageBox(text, caption, icon, buttons);
+        return UiRepassada::messageBox(text, caption, icon, buttons);
     }
     std::optional<std::string> openFile(const FileDialog&) override {
         if (arquivo_.empty()) return std::nullopt;
         return arquivo_;
     }
-    std::optional<std::string> saveFile(const FileDialog& d) override { return console_.saveFile(d); }
-    void progressShow(const std::string& c) override { console_.progressShow(c); }
-    void progressHide() override { console_.progressHide(); }
-    void progressSetMax(int m) override { console_.progressSetMax(m); }
-    void progressSetPosition(int p) override { console_.progressSetPosition(p); }
-    void progressStep() override { console_.progressStep(); }
+    // A run from the terminal has no window messages to let through.
     void processMessages() override {}
     int errorBoxes = 0;
     bool recusouSobrepor = false;
 
 private:
-    ConsoleUi& console_;
     std::string arquivo_;
     bool sim_;
 };

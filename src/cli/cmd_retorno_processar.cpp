@@ -13,6 +13,7 @@
 #include "cli/library_loader.h"
 #include "cli/retorno_group.h"
 #include "core/console_ui.h"
+#include "core/texto.h"
 #include "core/errors.h"
 #include "core/format_settings.h"
 #include "db/client_dataset.h"
@@ -30,42 +31,17 @@ struct ProcessarOptions {
 };
 
 // The terminal, remembering the last box (the run's outcome message).
-class ProcessamentoUi : public Ui {
+class ProcessamentoUi : public UiRepassada {
 public:
-    explicit ProcessamentoUi(ConsoleUi& console) : console_(console) {}
+    explicit ProcessamentoUi(ConsoleUi& console) : UiRepassada(console) {}
     int messageBox(const std::string& text, const std::string& caption, MsgIcon icon, unsigned buttons) override {
         ultimaMensagem = text;
-        return console_.messageBox(text, caption, icon, buttons);
+        return UiRepassada::messageBox(text, caption, icon, buttons);
     }
-    std::optional<std::string> openFile(const FileDialog& d) override { return console_.openFile(d); }
-    std::optional<std::string> saveFile(const FileDialog& d) override { return console_.saveFile(d); }
-    void progressShow(const std::string& c) override { console_.progressShow(c); }
-    void progressHide() override { console_.progressHide(); }
-    void progressSetMax(int m) override { console_.progressSetMax(m); }
-    void progressSetPosition(int p) override { console_.progressSetPosition(p); }
-    void progressStep() override { console_.progressStep(); }
-    void processMessages() override { console_.processMessages(); }
     std::string ultimaMensagem;
-
-private:
-    ConsoleUi& console_;
 };
 
 std::string numeroTexto(const Variant& v) { return v.isNullOrEmpty() ? "0" : formatNumber(v.toDouble()); }
-
-// CR and CR LF of the boxes as line breaks on the terminal.
-std::string linhas(std::string texto) {
-    std::string r;
-    for (std::size_t i = 0; i < texto.size(); ++i) {
-        if (texto[i] == '\r') {
-            r += '\n';
-            if (i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
-        } else {
-            r += texto[i];
-        }
-    }
-    return r;
-}
 
 void imprimeLog(retorno_ui::LogRetorno& log) {
     auto& ds = log.cdsLog();
@@ -79,8 +55,8 @@ void imprimeLog(retorno_ui::LogRetorno& log) {
     if (!erros.Active() || erros.IsEmpty()) return;
     std::cout << "Erros do Retorno:\n";
     for (erros.First(); !erros.Eof(); erros.Next())
-        std::cout << "  Linha " << numeroTexto(erros.value("LINHA")) << ": " << linhas(erros.asString("MENSAGEM"))
-                  << '\n';
+        std::cout << "  Linha " << numeroTexto(erros.value("LINHA")) << ": "
+                  << quebrasDeLinha(erros.asString("MENSAGEM")) << '\n';
 }
 
 int runProcessar(const GlobalOptions& options, const ProcessarOptions& o) {
@@ -112,7 +88,7 @@ int runProcessar(const GlobalOptions& options, const ProcessarOptions& o) {
     } catch (const Abort&) {
         resultado = retorno_ui::ResultadoProcessamento::Recusado;
     } catch (const std::exception& e) {
-        std::cout << linhas(e.what()) << '\n';
+        std::cout << quebrasDeLinha(e.what()) << '\n';
         imprimeLog(tela.log());
         return 1;
     }
@@ -121,7 +97,7 @@ int runProcessar(const GlobalOptions& options, const ProcessarOptions& o) {
         std::cout << "Processamento não confirmado.\n";
         return 1;
     }
-    if (!ui.ultimaMensagem.empty()) std::cout << linhas(ui.ultimaMensagem) << '\n';
+    if (!ui.ultimaMensagem.empty()) std::cout << quebrasDeLinha(ui.ultimaMensagem) << '\n';
     imprimeLog(tela.log());
     return resultado == retorno_ui::ResultadoProcessamento::Confirmado ? 0 : 1;
 }

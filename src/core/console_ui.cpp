@@ -6,6 +6,7 @@
 #include <iostream>
 #include <vector>
 
+#include "core/texto.h"
 #include "core/utf8.h"
 
 namespace cob {
@@ -43,21 +44,6 @@ std::string oneLine(const std::string& s) {
     std::string out = s;
     for (char& c : out)
         if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-    return out;
-}
-
-// Messages break lines with CR (the host platform's habit); a terminal needs LF.
-std::string forTerminal(const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\r') {
-            out += '\n';
-            if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
-        } else {
-            out += s[i];
-        }
-    }
     return out;
 }
 
@@ -120,7 +106,7 @@ int ConsoleUi::messageBox(const std::string& text, const std::string& caption, M
         if (buttons & c.button) offered.push_back(&c);
     if (offered.empty()) offered.push_back(&kChoices[2]);  // OK
 
-    std::cerr << caption << " " << forTerminal(text) << "\n";
+    std::cerr << caption << " " << quebrasDeLinha(text) << "\n";
     if (offered.size() == 1) return offered.front()->answer;
 
     auto offeredAnswer = [&](unsigned button) {

@@ -224,4 +224,18 @@ std::string SubstituiTexto(const std::string& texto, const std::string& padrao, 
     return out;
 }
 
+std::string quebrasDeLinha(const std::string& texto) {
+    std::string r;
+    r.reserve(texto.size());
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        if (texto[i] == '\r') {
+            r += '\n';
+            if (i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
+        } else {
+            r += texto[i];
+        }
+    }
+    return r;
+}
+
 }  // namespace cob

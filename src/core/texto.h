@@ -31,6 +31,10 @@ double Arredonda(int decimals, double value);
 // Deletes `count` characters from the 1-based `start` (nothing when out of range).
 std::string RemoveTrecho(std::string_view text, int start, int count);
 void SeparaTexto(char separator, std::string_view text, std::vector<std::string>& list);
+// The library's messages break lines with CR or CR LF (the host platform's
+// habit); terminals and widgets want LF.
+std::string quebrasDeLinha(const std::string& texto);
+
 // Replaces every occurrence of the pattern (case-sensitive, left to right,
 // never rescanning inserted text); an empty pattern changes nothing.
 std::string SubstituiTexto(const std::string& texto, const std::string& padrao, const std::string& substituto);

@@ -55,6 +55,27 @@ public:
     virtual void processMessages() = 0;
 };
 
+// A Ui that hands every call to another: a caller that answers some calls
+// itself (a question, the file dialog, the progress bar) overrides only those.
+class UiRepassada : public Ui {
+public:
+    explicit UiRepassada(Ui& destino) : destino_(destino) {}
+    int messageBox(const std::string& text, const std::string& caption, MsgIcon icon, unsigned buttons) override {
+        return destino_.messageBox(text, caption, icon, buttons);
+    }
+    std::optional<std::string> openFile(const FileDialog& d) override { return destino_.openFile(d); }
+    std::optional<std::string> saveFile(const FileDialog& d) override { return destino_.saveFile(d); }
+    void progressShow(const std::string& caption) override { destino_.progressShow(caption); }
+    void progressHide() override { destino_.progressHide(); }
+    void progressSetMax(int max) override { destino_.progressSetMax(max); }
+    void progressSetPosition(int position) override { destino_.progressSetPosition(position); }
+    void progressStep() override { destino_.progressStep(); }
+    void processMessages() override { destino_.processMessages(); }
+
+private:
+    Ui& destino_;
+};
+
 // Caption, icon and buttons of a kind: ".:: Advertência ::." etc.
 struct KindStyle {
     std::string caption;

@@ -32,8 +32,6 @@ private:
 // "Excel|*.xls|Todos|*.*" → "Excel (*.xls);;Todos (*.*)"; patterns separated by
 // ";" inside one pair become a list.
 std::string filtroQt(const std::string& filtro);
-// Line breaks of the library's texts (CR, CR LF) as the widgets expect them.
-std::string quebrasDeLinha(const std::string& texto);
 
 // The application object the screens need. A host that runs Qt already has
 // one; otherwise it is created here when a display is available (a real one,

@@ -15,6 +15,7 @@
 
 #include "core/errors.h"
 #include "core/headless_ui.h"
+#include "core/texto.h"
 #include "support/banco_teste.h"
 #include "support/qt_app.h"
 #include "ui/exporta_grid.h"

@@ -108,14 +108,9 @@ const QColor kFundoSelecao(10, 36, 106);  // 6956042
 // The screen's Ui: boxes and file dialogs go to the library's Ui; the
 // progress of an import or of a processing run is the bar of the panel in
 // front; pending window messages run between lines.
-class UiDaTela : public Ui {
+class UiDaTela : public UiRepassada {
 public:
-    UiDaTela(Ui& base, std::function<QProgressBar*()> barra) : base_(base), barra_(std::move(barra)) {}
-    int messageBox(const std::string& text, const std::string& caption, MsgIcon icon, unsigned buttons) override {
-        return base_.messageBox(text, caption, icon, buttons);
-    }
-    std::optional<std::string> openFile(const FileDialog& d) override { return base_.openFile(d); }
-    std::optional<std::string> saveFile(const FileDialog& d) override { return base_.saveFile(d); }
+    UiDaTela(Ui& base, std::function<QProgressBar*()> barra) : UiRepassada(base), barra_(std::move(barra)) {}
     void progressShow(const std::string&) override {
         if (auto* b = barra_()) {
             b->setValue(b->minimum());
@@ -134,10 +129,8 @@ public:
     void progressStep() override {
         if (auto* b = barra_(); b && b->value() < b->maximum()) b->setValue(b->value() + 1);
     }
-    void processMessages() override { base_.processMessages(); }
 
 private:
-    Ui& base_;
     std::function<QProgressBar*()> barra_;
 };
 
