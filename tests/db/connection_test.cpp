@@ -270,8 +270,7 @@ TEST_F(ConnectionTest, SecondConnectionWaitsForTheLock) {
     std::promise<void> started;
     auto writer = std::async(std::launch::async, [&] {
         Connection other;
-        other.setParam("SERVER NAME", c.param("SERVER NAME"));
-        other.open();
+        openAnother(other);
         started.set_value();
         other.execute("INSERT INTO T VALUES (2)");  // waits for the first transaction
         Query q(other);
@@ -283,8 +282,7 @@ TEST_F(ConnectionTest, SecondConnectionWaitsForTheLock) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     // Readers are not blocked meanwhile and see only committed rows.
     Connection reader;
-    reader.setParam("SERVER NAME", c.param("SERVER NAME"));
-    reader.open();
+    openAnother(reader);
     Query r(reader);
     r.setSql("SELECT COUNT(*) N FROM T");
     r.open();
@@ -304,8 +302,7 @@ TEST_P(Connections, ChangedRowsWaitForTheirTransaction) {
     std::promise<void> started;
     auto writer = std::async(std::launch::async, [&] {
         Connection other;
-        other.setParam("SERVER NAME", c.param("SERVER NAME"));
-        other.open();
+        openAnother(other);
         started.set_value();
         other.execute("UPDATE T SET X = X + 10 WHERE K = 1");  // waits for the first transaction
         Query q(other);
@@ -317,9 +314,7 @@ TEST_P(Connections, ChangedRowsWaitForTheirTransaction) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     {
         Connection impatient;
-        impatient.setParam("SERVER NAME", c.param("SERVER NAME"));
-        impatient.setParam("LOCK TIMEOUT", "50");
-        impatient.open();
+        openAnother(impatient, "50");
         try {
             impatient.startTransaction();
             impatient.execute("UPDATE T SET X = 99 WHERE K = 1");
@@ -355,9 +350,7 @@ TEST_F(ConnectionTest, LockTimeoutGivesADatabaseError) {
     c.startTransaction();
     exec("INSERT INTO T VALUES (1)");
     Connection other;
-    other.setParam("SERVER NAME", c.param("SERVER NAME"));
-    other.setParam("LOCK TIMEOUT", "50");
-    other.open();
+    openAnother(other, "50");
     EXPECT_THROW(other.execute("INSERT INTO T VALUES (2)"), cob::DatabaseError);
     c.rollback();
 }

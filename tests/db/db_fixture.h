@@ -65,6 +65,14 @@ protected:
 
     void exec(const std::string& sql) { c.execute(sql); }
 
+    // Another connection to the test's database, opened (with a lock wait of
+    // its own when one is given).
+    void openAnother(Connection& other, const char* lockTimeout = nullptr) {
+        other.setParam("SERVER NAME", c.param("SERVER NAME"));
+        if (lockTimeout) other.setParam("LOCK TIMEOUT", lockTimeout);
+        other.open();
+    }
+
     // Rows as "a|b|c" lines.
     std::vector<std::string> rows(Query& q) {
         std::vector<std::string> out;

@@ -292,9 +292,7 @@ TEST_P(Dialect, SelectForUpdateLocksTheRowsItReads) {
         Transaction t(c);
         EXPECT_EQ(rows(sql), std::vector<std::string>{"BRADESCO"});
         Connection other;
-        other.setParam("SERVER NAME", c.param("SERVER NAME"));
-        other.setParam("LOCK TIMEOUT", "50");
-        other.open();
+        openAnother(other, "50");
         EXPECT_THROW(other.execute("UPDATE ZELTA_FIN.BANCO SET NOME = 'X' WHERE CODIGO_BANCO = 237"),
                      cob::DatabaseFailure);
         t.commit();

@@ -11,17 +11,14 @@
 # 3000 + 100 * number + k for titles.
 import json
 import os
+import sys
 
 AQUI = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(AQUI, '..'))
+from registro_fixo import registro  # noqa: E402
 RAIZ = os.path.join(AQUI, '..')
 
 
-def registro(campos, largura=400):
-    r = [' '] * largura
-    for pos, texto in campos.items():
-        for i, c in enumerate(texto):
-            r[pos - 1 + i] = c
-    return ''.join(r)
 
 
 def curto(campos, largura):

@@ -9,16 +9,13 @@
 # its credit date at 380-385. The members that read elsewhere say so below.
 # Run once; the expected rows beside each file are written by hand.
 import os
+import sys
 
 AQUI = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(AQUI, '..'))
+from registro_fixo import registro  # noqa: E402
 
 
-def registro(campos, largura=400):
-    r = [' '] * largura
-    for pos, texto in campos.items():
-        for i, c in enumerate(texto):
-            r[pos - 1 + i] = c
-    return ''.join(r)
 
 
 def proprio(chave_conta, chave_titulo):

@@ -5,15 +5,14 @@
 # 106-130; U: paid 78-92, expenses 108-122, occurrence date 138-145, credit
 # date 146-153). Run once; the expected rows beside each file are written by hand.
 import os
+import sys
 
 AQUI = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(AQUI, '..'))
+import registro_fixo  # noqa: E402
 
 def registro(campos, largura=240):
-    r = [' '] * largura
-    for pos, texto in campos.items():
-        for i, c in enumerate(texto):
-            r[pos - 1 + i] = c
-    return ''.join(r)
+    return registro_fixo.registro(campos, largura)
 
 def cabecalho_arquivo(banco):
     return registro({1: banco, 4: '0000', 8: '0', 143: '1', 144: '15122026'})

@@ -8,17 +8,14 @@
 # account number at 22-29. Safra: identification 18-31, motive 105-107.
 # Run once; the expected rows beside each file are written by hand.
 import os
+import sys
 import string
 
 AQUI = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(AQUI, '..'))
+from registro_fixo import registro  # noqa: E402
 
 
-def registro(campos, largura=400):
-    r = [' '] * largura
-    for pos, texto in campos.items():
-        for i, c in enumerate(texto):
-            r[pos - 1 + i] = c
-    return ''.join(r)
 
 
 def detalhe(seq, ident_pos, ident, chave_conta, chave_titulo, nosso, ocorrencia, data, desp1=0, desp2=0, pago=0,

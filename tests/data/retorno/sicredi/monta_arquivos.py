@@ -6,16 +6,13 @@
 # date 329-336 as YYYYMMDD, sequence 395-400; trailer: beneficiary code 6-10).
 # Run once; the expected rows beside each file are written by hand.
 import os
+import sys
 
 AQUI = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(AQUI, '..'))
+from registro_fixo import registro  # noqa: E402
 
 
-def registro(campos, largura=400):
-    r = [' '] * largura
-    for pos, texto in campos.items():
-        for i, c in enumerate(texto):
-            r[pos - 1 + i] = c
-    return ''.join(r)
 
 
 def cabecalho(beneficiario, data):
