@@ -11,12 +11,7 @@ namespace cob::retorno {
 namespace {
 
 using teste::DetalheBradesco;
-
-const LayoutRetorno& layout(const char* nome) {
-    const auto* l = LayoutRetornoPorNome(nome);
-    if (!l) throw std::runtime_error(std::string("layout ausente: ") + nome);
-    return *l;
-}
+using teste::layout;
 
 TEST(FamiliaBradesco, TheTenRoutinesAreRegisteredByNameAndExportName) {
     struct Caso {

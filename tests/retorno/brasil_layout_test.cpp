@@ -12,11 +12,7 @@
 namespace cob::retorno {
 namespace {
 
-const LayoutRetorno& layout(const char* nome) {
-    const auto* l = LayoutRetornoPorNome(nome);
-    if (!l) throw std::runtime_error(std::string("layout ausente: ") + nome);
-    return *l;
-}
+using teste::layout;
 
 TEST(FamiliaBrasil, BothRoutinesAreRegisteredByNameAndExportName) {
     const auto& bb = layout("brasil");

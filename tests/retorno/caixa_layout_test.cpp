@@ -13,12 +13,6 @@
 namespace cob::retorno::teste {
 namespace {
 
-const LayoutRetorno& layout(const char* nome) {
-    const auto* l = LayoutRetornoPorNome(nome);
-    if (!l) throw std::runtime_error(std::string("layout ausente: ") + nome);
-    return *l;
-}
-
 // A Caixa detail record; `v2` puts the identification at 21 instead of 22.
 struct DetalheCaixa {
     bool v2 = false;

@@ -16,13 +16,8 @@
 namespace cob::retorno {
 namespace {
 
+using teste::layout;
 using teste::registro;
-
-const LayoutRetorno& layout(const char* nome) {
-    const auto* l = LayoutRetornoPorNome(nome);
-    if (!l) throw std::runtime_error(std::string("layout ausente: ") + nome);
-    return *l;
-}
 
 // An Itaú detail record (type 1) with the fields the importers read.
 struct DetalheItau {

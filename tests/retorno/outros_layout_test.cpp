@@ -12,13 +12,8 @@
 namespace cob::retorno {
 namespace {
 
+using teste::layout;
 using teste::registro;
-
-const LayoutRetorno& layout(const char* nome) {
-    const auto* l = LayoutRetornoPorNome(nome);
-    if (!l) throw std::runtime_error(std::string("layout ausente: ") + nome);
-    return *l;
-}
 
 std::string coluna(const DetalheRetorno& d, const char* nome) {
     for (const auto& [c, v] : d.colunas)

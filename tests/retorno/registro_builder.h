@@ -1,11 +1,21 @@
 #pragma once
 // Builds fixed-width records for the tests: a line of blanks with fields
 // written at 1-based positions.
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "retorno/layout_retorno.h"
+
 namespace cob::retorno::teste {
+
+// A registered layout by name; a test of a layout that is not registered fails.
+inline const LayoutRetorno& layout(const char* nome) {
+    const auto* l = LayoutRetornoPorNome(nome);
+    if (!l) throw std::runtime_error(std::string("layout ausente: ") + nome);
+    return *l;
+}
 
 inline std::string registro(const std::vector<std::pair<int, std::string>>& campos, std::size_t tamanho = 400) {
     std::string r(tamanho, ' ');

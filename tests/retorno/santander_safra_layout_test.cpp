@@ -9,13 +9,8 @@
 namespace cob::retorno {
 namespace {
 
+using teste::layout;
 using teste::registro;
-
-const LayoutRetorno& layout(const char* nome) {
-    const auto* l = LayoutRetornoPorNome(nome);
-    if (!l) throw std::runtime_error(std::string("layout ausente: ") + nome);
-    return *l;
-}
 
 // A detail record with every field the two layouts read.
 std::string detalhe(const std::string& motivo = "016", const std::string& dataOcorrencia = "151226",
