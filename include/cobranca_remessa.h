@@ -61,6 +61,8 @@ public:
     }
 
 private:
+    friend class TMemQuery;  // refills its current row's values in place
+
     Tipo tipo_ = Tipo::Nulo;
     std::string texto_;
     double numero_ = 0.0;
@@ -81,6 +83,18 @@ public:
     // column of that name (names compare case-insensitively). The pointer stays
     // valid until the dataset moves. Not called while Eof() is true.
     virtual const Valor* FindField(std::string_view nome) const = 0;
+};
+
+// What a dataset may offer besides FindField: its columns by position. A
+// generator then looks each name up once per file, not once for every field
+// of every record; a dataset without it is read through FindField.
+class TColunasPorPosicao {
+public:
+    virtual ~TColunasPorPosicao() = default;
+    // The column's position (names compare case-insensitively); -1 when absent.
+    virtual int IndiceColuna(std::string_view nome) const = 0;
+    // As FindField, for the column at that position of the current row.
+    virtual const Valor* ValorColuna(int indice) const = 0;
 };
 
 // A query: a dataset with parameters that can be closed and reopened.
@@ -130,7 +144,7 @@ inline std::string maiusculasAscii(std::string_view s) {
 // Opening an in-memory query that has a `resultado` function runs it with the
 // current parameters to fetch the rows (that is how a parameterised query such
 // as Q_BradescoRegistro7 is imitated); otherwise the rows given are the result.
-class TMemQuery : public TQuery {
+class TMemQuery : public TQuery, public TColunasPorPosicao {
 public:
     TMemQuery() = default;
     explicit TMemQuery(std::vector<LinhaDados> linhas) { setLinhas(std::move(linhas)); }
@@ -139,17 +153,38 @@ public:
         colunas_.clear();
         indices_.clear();
         lembrados_.fill({});
+        std::size_t bytes = 0;
         for (const auto& l : linhas)
-            for (const auto& [nome, v] : l) indiceDe(nome, true);
-        // One block for all rows, row after row: a generator reads them in order.
+            for (const auto& [nome, v] : l) {
+                indiceDe(nome, true);
+                bytes += v.texto().size();
+            }
         largura_ = colunas_.size();
         total_ = linhas.size();
-        valores_.assign(largura_ * total_, std::nullopt);
+        // The rows are kept compact, cells in one block and their texts in
+        // another, both row after row as a generator reads them: a hundred
+        // thousand rows of forty columns stay a fraction of what as many Valor
+        // objects would take, and reading them runs through memory in order.
+        celulas_.assign(largura_ * total_, Celula{});
+        textos_.clear();
+        textos_.reserve(bytes);
         for (std::size_t r = 0; r < linhas.size(); ++r) {
             // A column a row does not carry stays absent: reading it is an error, not a null.
-            for (auto& [nome, v] : linhas[r])
-                valores_[r * largura_ + static_cast<std::size_t>(indiceDe(nome, true))] = std::move(v);
+            for (const auto& [nome, v] : linhas[r]) {
+                Celula& c = celulas_[r * largura_ + static_cast<std::size_t>(indiceDe(nome, true))];
+                c.tipo = v.tipo();
+                c.presente = true;
+                if (v.isNumero()) c.numero = v.numero();
+                if (v.isTexto()) {
+                    if (v.texto().size() > UINT32_MAX) throw std::length_error("TMemQuery: texto longo demais");
+                    c.inicio = textos_.size();
+                    c.tamanho = static_cast<std::uint32_t>(v.texto().size());
+                    textos_ += v.texto();
+                }
+            }
         }
+        atuais_.assign(largura_, Valor{});
+        lidoNaLinha_.assign(largura_, 0);
         atual_ = 0;
         aberta_ = true;
     }
@@ -168,22 +203,33 @@ public:
 
     std::size_t RecordCount() const { return total_; }
 
-    void First() override {
-        atual_ = 0;
-        antecipa(0);
-        antecipa(1);
-    }
+    void First() override { atual_ = 0; }
     void Next() override {
         if (atual_ < total_) ++atual_;
-        antecipa(atual_ + 1);
     }
     bool Eof() const override { return !aberta_ || atual_ >= total_; }
-    const Valor* FindField(std::string_view nome) const override {
-        if (Eof()) return nullptr;
-        const int i = indiceDe(nome, false);
-        if (i < 0) return nullptr;
-        const auto& v = valores_[atual_ * largura_ + static_cast<std::size_t>(i)];
-        return v ? &*v : nullptr;
+    const Valor* FindField(std::string_view nome) const override { return ValorColuna(indiceDe(nome, false)); }
+
+    int IndiceColuna(std::string_view nome) const override { return indiceDe(nome, false); }
+    const Valor* ValorColuna(int indice) const override {
+        if (Eof() || indice < 0 || static_cast<std::size_t>(indice) >= largura_) return nullptr;
+        const std::size_t i = static_cast<std::size_t>(indice);
+        const Celula& c = celulas_[atual_ * largura_ + i];
+        if (!c.presente) return nullptr;
+        // The value is built for the current row the first time it is asked
+        // for, into the column's own Valor: its text keeps its capacity from
+        // row to row, so reading allocates nothing once the first rows are read.
+        Valor& v = atuais_[i];
+        if (lidoNaLinha_[i] != atual_ + 1) {
+            lidoNaLinha_[i] = atual_ + 1;
+            v.tipo_ = c.tipo;
+            v.numero_ = c.tipo == Valor::Tipo::Numero ? c.numero : 0.0;
+            if (c.tipo == Valor::Tipo::Texto)
+                v.texto_.assign(textos_, static_cast<std::size_t>(c.inicio), c.tamanho);
+            else
+                v.texto_.clear();
+        }
+        return &v;
     }
 
     void Open() override {
@@ -205,19 +251,6 @@ public:
     }
 
 private:
-    // A layout reads a row's columns in its own order, not in memory order:
-    // asking for the next row's memory ahead keeps it from waiting on each one.
-    void antecipa(std::size_t linha) const {
-#if defined(__GNUC__)
-        if (linha >= total_ || largura_ == 0) return;
-        const char* inicio = reinterpret_cast<const char*>(&valores_[linha * largura_]);
-        const char* fim = reinterpret_cast<const char*>(&valores_[linha * largura_] + largura_);
-        for (const char* p = inicio; p < fim; p += 64) __builtin_prefetch(p);
-#else
-        (void)linha;
-#endif
-    }
-
     // Heterogeneous lookup: asking for a column builds no string.
     struct HashNome {
         using is_transparent = void;
@@ -255,10 +288,26 @@ private:
         return i;
     }
 
+    // One value of one row: a number, or where its text lies in textos_.
+    struct Celula {
+        union {
+            std::uint64_t inicio;
+            double numero;
+        };
+        std::uint32_t tamanho = 0;
+        Valor::Tipo tipo = Valor::Tipo::Nulo;
+        bool presente = false;  // whether the row carries the column at all
+
+        Celula() : inicio(0) {}
+    };
+
     mutable std::vector<std::string> colunas_;
     mutable std::unordered_map<std::string, int, HashNome, std::equal_to<>> indices_;
     mutable std::array<Lembrado, 256> lembrados_{};
-    std::vector<std::optional<Valor>> valores_;  // total_ rows of largura_ columns
+    std::vector<Celula> celulas_;  // total_ rows of largura_ columns
+    std::string textos_;           // every text, row after row
+    mutable std::vector<Valor> atuais_;               // the current row's values, as read
+    mutable std::vector<std::size_t> lidoNaLinha_;  // per column: the row (plus one) its Valor holds
     std::size_t largura_ = 0;
     std::size_t total_ = 0;
     std::size_t atual_ = 0;

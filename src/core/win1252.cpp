@@ -77,19 +77,42 @@ std::string errorText(int err) { return std::strerror(err); }
 
 }  // namespace
 
-std::string utf8ToWin1252(std::string_view utf8) {
-    if (utf8detail::isAscii(utf8)) return std::string(utf8);
+void appendWin1252(std::string_view utf8, std::string& out) {
+    if (utf8detail::isAscii(utf8)) {
+        out += utf8;
+        return;
+    }
     const CodePage& page = codePage();
-    std::string out;
-    out.reserve(utf8.size());
+    out.reserve(out.size() + utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        out += b < 0x80 ? utf8[i++] : page.toByte(utf8detail::decode(utf8, i));
+    }
+}
+
+bool appendWin1252Exact(std::string_view utf8, std::string& out) {
+    const std::size_t before = out.size();
+    const CodePage& page = codePage();
     for (std::size_t i = 0; i < utf8.size();) {
         const auto b = static_cast<unsigned char>(utf8[i]);
         if (b < 0x80) {
             out += utf8[i++];
-        } else {
-            out += page.toByte(utf8detail::decode(utf8, i));
+            continue;
         }
+        const char32_t cp = utf8detail::decode(utf8, i);
+        const char byte = page.toByte(cp);
+        if (byte == '?') {  // no byte of its own (or a malformed sequence)
+            out.resize(before);
+            return false;
+        }
+        out += byte;
     }
+    return true;
+}
+
+std::string utf8ToWin1252(std::string_view utf8) {
+    std::string out;
+    appendWin1252(utf8, out);
     return out;
 }
 
@@ -122,20 +145,17 @@ Win1252Writer::~Win1252Writer() {
 }
 
 void Win1252Writer::writeLine(std::string_view utf8Record) {
-    if (!f_) throw IoError("File \"" + path_ + "\" is not open");
     // A plain ASCII record is its own bytes; any other is converted into a
     // buffer the writer keeps, so no record costs a string of its own.
-    std::string_view bytes = utf8Record;
-    if (!utf8detail::isAscii(utf8Record)) {
-        const CodePage& page = codePage();
-        buffer_.clear();
-        for (std::size_t i = 0; i < utf8Record.size();) {
-            const auto b = static_cast<unsigned char>(utf8Record[i]);
-            buffer_ += b < 0x80 ? utf8Record[i++] : page.toByte(utf8detail::decode(utf8Record, i));
-        }
-        bytes = buffer_;
-    }
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size() || std::fwrite("\r\n", 1, 2, f_) != 2) {
+    if (utf8detail::isAscii(utf8Record)) return writeBytes(utf8Record);
+    buffer_.clear();
+    appendWin1252(utf8Record, buffer_);
+    writeBytes(buffer_);
+}
+
+void Win1252Writer::writeBytes(std::string_view record) {
+    if (!f_) throw IoError("File \"" + path_ + "\" is not open");
+    if (std::fwrite(record.data(), 1, record.size(), f_) != record.size() || std::fwrite("\r\n", 1, 2, f_) != 2) {
         const int err = errno;
         std::fclose(f_);
         f_ = nullptr;

@@ -10,6 +10,11 @@ namespace cob {
 
 // UTF-8 → Windows-1252; a character without a Windows-1252 byte becomes '?'.
 std::string utf8ToWin1252(std::string_view utf8);
+// The same, appended to `out`.
+void appendWin1252(std::string_view utf8, std::string& out);
+// Appends the Windows-1252 bytes of a text whose every character has one;
+// otherwise returns false and leaves `out` as it was.
+bool appendWin1252Exact(std::string_view utf8, std::string& out);
 // Windows-1252 → UTF-8; every byte maps to one character (the five undefined
 // bytes 0x81 0x8D 0x8F 0x90 0x9D become the C1 controls of the same number).
 std::string win1252ToUtf8(std::string_view bytes);
@@ -24,6 +29,8 @@ public:
     Win1252Writer& operator=(const Win1252Writer&) = delete;
 
     void writeLine(std::string_view utf8Record);
+    // A record already in Windows-1252 bytes.
+    void writeBytes(std::string_view record);
     void close();  // flushes; throws IoError when the flush fails
     const std::string& path() const { return path_; }
 

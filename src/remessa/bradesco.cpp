@@ -465,7 +465,9 @@ LayoutRemessa layoutDe(std::shared_ptr<const Membro> m) {
     };
     layout.detalhe = [m, detalhe444](Remessa& r) {
         const bool layout444 = m->aceita444() && r.linha.inteiro("LAYOUT_REMESSA") == 2;
-        const std::string registro = r.escreve(layout444 ? *detalhe444 : m->detalhe, ++r.contador);
+        r.escreve(layout444 ? *detalhe444 : m->detalhe, ++r.contador);
+        if (m->adicionais.empty()) return;
+        const std::string registro = r.registroEscrito();  // the additional records replace it
         for (const RegistroAdicional* a : m->adicionais)
             if (a->condicao(r, registro)) r.escreve(*a->tabela, ++r.contador);
     };

@@ -22,15 +22,24 @@ Remessa::Remessa(TF_ArquivoRemessaDetalhe& tela_, TQuery& linhas_, std::string n
     registro_.reserve(512);
 }
 
-const std::string& Remessa::escreve(const Tabela& tabela, long sequencia) {
+const PlanoRegistro& Remessa::planoDe(const Tabela& tabela) {
+    for (const auto& p : planos_)
+        if (p->de(tabela)) return *p;
+    planos_.push_back(std::make_unique<PlanoRegistro>(tabela, linha));
+    return *planos_.back();
+}
+
+void Remessa::escreve(const Tabela& tabela, long sequencia) {
+    const PlanoRegistro& plano = planoDe(tabela);
     registro_.clear();
     // The record is complete before a byte of it is written: a field that
     // cannot be read leaves no half record behind.
-    montaRegistro(tabela, Contexto{linha, valores, sequencia}, registro_);
+    plano.monta(Contexto{linha, valores, sequencia}, registro_);
     if (const ObservadorTabela o = observador.load(std::memory_order_relaxed)) o(tabela);
-    arquivo_.writeLine(registro_);
-    return registro_;
+    arquivo_.writeBytes(registro_);
 }
+
+std::string Remessa::registroEscrito() const { return win1252ToUtf8(registro_); }
 
 TQuery& Remessa::exige(TQuery* consulta, const char* nome) {
     if (!consulta) throw UserError(std::string("A tela de remessa não informou ") + nome + ".");

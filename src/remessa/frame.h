@@ -3,6 +3,7 @@
 // the layout choice, header, details row by row, trailer, close on every path.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,8 +34,10 @@ public:
     int indiceLayout() const { return tela.rgLayout.ItemIndex; }
 
     // Writes one record from its table for the current row, with the sequence
-    // number given; returns the record written (UTF-8).
-    const std::string& escreve(const Tabela& tabela, long sequencia = 0);
+    // number given. The table must live as long as the generation.
+    void escreve(const Tabela& tabela, long sequencia = 0);
+    // The last record written, read back as UTF-8.
+    std::string registroEscrito() const;
     // The query back on its first row (trailers that read the first row's totals).
     void primeiraLinha() { linhas.First(); }
 
@@ -42,8 +45,11 @@ public:
     static TQuery& exige(TQuery* consulta, const char* nome);
 
 private:
+    const PlanoRegistro& planoDe(const Tabela& tabela);
+
     Win1252Writer& arquivo_;
-    std::string registro_;
+    std::vector<std::unique_ptr<PlanoRegistro>> planos_;  // a generation writes from a few tables
+    std::string registro_;  // Windows-1252
 };
 
 struct LayoutRemessa {

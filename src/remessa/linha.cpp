@@ -19,12 +19,33 @@ const Valor& valorNulo() {
 }  // namespace
 
 Linha::Linha(const TDataSet& conjunto, std::string nomeConjunto)
-    : conjunto_(conjunto), nome_(std::move(nomeConjunto)) {}
+    : conjunto_(conjunto),
+      posicoes_(dynamic_cast<const TColunasPorPosicao*>(&conjunto)),
+      nome_(std::move(nomeConjunto)) {}
+
+void Linha::semColuna(std::string_view coluna) const {
+    throw UserError("Campo '" + std::string(coluna) + "' não encontrado em " + nome_ + ".");
+}
 
 const Valor& Linha::valor(std::string_view coluna) const {
     if (conjunto_.Eof()) return valorNulo();
     const Valor* v = conjunto_.FindField(coluna);
-    if (!v) throw UserError("Campo '" + std::string(coluna) + "' não encontrado em " + nome_ + ".");
+    if (!v) semColuna(coluna);
+    return *v;
+}
+
+Linha::Coluna Linha::coluna(std::string_view nome) const {
+    Coluna c;
+    c.nome_ = std::string(nome);
+    if (posicoes_) c.indice_ = posicoes_->IndiceColuna(nome);
+    return c;
+}
+
+const Valor& Linha::valor(const Coluna& coluna) const {
+    if (coluna.indice_ < 0) return valor(coluna.nome_);
+    if (conjunto_.Eof()) return valorNulo();
+    const Valor* v = posicoes_->ValorColuna(coluna.indice_);
+    if (!v) semColuna(coluna.nome_);
     return *v;
 }
 

@@ -19,6 +19,22 @@ public:
     // has no such column.
     const Valor& valor(std::string_view coluna) const;
 
+    // A column looked up once for the whole dataset: by its position when the
+    // dataset offers positions, so that reading it row after row costs no
+    // name lookup. Valid while the dataset is not reopened.
+    class Coluna {
+    public:
+        const std::string& nome() const { return nome_; }
+
+    private:
+        friend class Linha;
+        std::string nome_;
+        int indice_ = -1;
+    };
+    Coluna coluna(std::string_view nome) const;
+    // As valor(nome).
+    const Valor& valor(const Coluna& coluna) const;
+
     bool nulo(std::string_view coluna) const { return valor(coluna).IsNull(); }
     // Null reads "", a number in the library's format ("1234,5").
     std::string texto(std::string_view coluna) const;
@@ -31,7 +47,10 @@ public:
     const std::string& nomeConjunto() const { return nome_; }
 
 private:
+    [[noreturn]] void semColuna(std::string_view coluna) const;
+
     const TDataSet& conjunto_;
+    const TColunasPorPosicao* posicoes_;  // nullptr: the dataset is read by name
     std::string nome_;
 };
 

@@ -1,14 +1,18 @@
 #include "remessa/record_engine.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
 #include "core/errors.h"
+#include "core/format_settings.h"
 #include "core/texto.h"
 #include "core/utf8.h"
 #include "core/utf8_internal.h"
+#include "core/win1252.h"
 
 namespace cob::remessa {
 
@@ -53,16 +57,44 @@ void apara(std::string& s) {
     s.erase(0, b);
 }
 
-// The steps on a plain ASCII text already appended to the record (from
-// `inicio` on), worked in place: the same results as the text routines (upper
-// case of ASCII letters; fold changes only the two quotes), without a string
-// per step or a copy. Most of a remittance's values are ASCII.
-void aplicaAsciiNoFim(std::string& s, std::size_t inicio, const std::vector<Passo>& passos) {
+// Records are built in Windows-1252, one byte per character, so that the
+// steps work on bytes and the file takes the record as it is. Upper case and
+// fold of each byte's character are taken from the text routines themselves
+// (both map character by character); a character whose result is not one
+// Windows-1252 character sends its value down the UTF-8 path.
+struct Mapas1252 {
+    std::array<char, 256> maiuscula{}, dobra{};
+    std::array<bool, 256> simples{};
+
+    Mapas1252() {
+        for (int b = 0; b < 256; ++b) {
+            const std::string caractere = win1252ToUtf8(std::string(1, static_cast<char>(b)));
+            std::string m, d;
+            const bool temMaiuscula = appendWin1252Exact(cob::upper(caractere), m) && m.size() == 1;
+            const bool temDobra = appendWin1252Exact(cob::RemoveAcentos(caractere), d) && d.size() == 1;
+            simples[static_cast<std::size_t>(b)] = temMaiuscula && temDobra;
+            maiuscula[static_cast<std::size_t>(b)] = temMaiuscula ? m[0] : static_cast<char>(b);
+            dobra[static_cast<std::size_t>(b)] = temDobra ? d[0] : static_cast<char>(b);
+        }
+    }
+};
+
+const Mapas1252& mapas() {
+    static const Mapas1252 m;
+    return m;
+}
+
+unsigned char byte(char c) { return static_cast<unsigned char>(c); }
+
+// The steps on a value already appended to the record in Windows-1252 (from
+// `inicio` on), worked in place: the same results as the text routines on
+// the value's UTF-8, without a string per step.
+void aplicaNoFim(std::string& s, std::size_t inicio, const std::vector<Passo>& passos, const Mapas1252& m) {
     auto tamanho = [&] { return s.size() - inicio; };
     auto apara = [&] {
         std::size_t b = inicio, e = s.size();
-        while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-        while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
+        while (b < e && byte(s[b]) <= 32) ++b;
+        while (e > b && byte(s[e - 1]) <= 32) --e;
         s.resize(e);
         s.erase(inicio, b - inicio);
     };
@@ -70,12 +102,10 @@ void aplicaAsciiNoFim(std::string& s, std::size_t inicio, const std::vector<Pass
         const std::size_t w = p.largura > 0 ? static_cast<std::size_t>(p.largura) : 0;
         switch (p.tipo) {
         case Passo::Tipo::Maiusculas:
-            for (std::size_t i = inicio; i < s.size(); ++i)
-                if (s[i] >= 'a' && s[i] <= 'z') s[i] = static_cast<char>(s[i] - 'a' + 'A');
+            for (std::size_t i = inicio; i < s.size(); ++i) s[i] = m.maiuscula[byte(s[i])];
             break;
         case Passo::Tipo::Dobra:
-            for (std::size_t i = inicio; i < s.size(); ++i)
-                if (s[i] == '"' || s[i] == '\'') s[i] = ' ';
+            for (std::size_t i = inicio; i < s.size(); ++i) s[i] = m.dobra[byte(s[i])];
             break;
         case Passo::Tipo::Apara: apara(); break;
         case Passo::Tipo::Formata:
@@ -140,22 +170,6 @@ void aplicaUtf8(std::string& s, std::string& outro, const std::vector<Passo>& pa
     }
 }
 
-// Kept out of line: the ASCII path must not pay for this one's buffers.
-[[gnu::noinline]] void aplicaUtf8Em(std::string& saida, std::string_view texto, const std::vector<Passo>& passos) {
-    // Two buffers per thread, not two strings per field.
-    thread_local std::string buffer, outro;
-    buffer.assign(texto);
-    aplicaUtf8(buffer, outro, passos);
-    saida += buffer;
-}
-
-void aplicaEm(std::string& saida, std::string_view texto, const std::vector<Passo>& passos) {
-    if (!ascii(texto)) return aplicaUtf8Em(saida, texto, passos);
-    const std::size_t inicio = saida.size();
-    saida += texto;
-    aplicaAsciiNoFim(saida, inicio, passos);
-}
-
 // The host columns that carry amounts, dates, percentages and counts.
 bool colunaDeQuantidade(std::string_view coluna) {
     for (std::string_view prefixo : {"VALOR", "DATA_", "PORCENTAGEM", "QTD", "TOTAL_LINHAS", "SEQUENCIAL_LINHA"})
@@ -163,43 +177,18 @@ bool colunaDeQuantidade(std::string_view coluna) {
     return false;
 }
 
-void escreveColuna(const Campo& campo, const Contexto& c, std::string& saida) {
-    const std::size_t inicio = saida.size();
-    const Valor& v = c.linha.valor(campo.fonte.texto);
-    if (v.isTexto()) {
-        aplicaEm(saida, v.texto(), campo.fonte.passos);
-    } else {
-        aplicaEm(saida, c.linha.texto(campo.fonte.texto), campo.fonte.passos);
-    }
-    // An amount, a date, a percentage or a count takes no letters: "12,3abc" in
-    // an amount would reach the bank as a corrupted value. (Bank numbers and
-    // check digits may carry letters: they are the layouts' business.)
-    if (campo.tipo != '9' || !colunaDeQuantidade(campo.fonte.texto)) return;
-    for (std::size_t i = inicio; i < saida.size(); ++i) {
-        const unsigned char ch = static_cast<unsigned char>(saida[i]);
-        const bool letra = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch >= 0x80;
+// An amount, a date, a percentage or a count takes no letters: "12,3abc" in
+// an amount would reach the bank as a corrupted value. (Bank numbers and
+// check digits may carry letters: they are the layouts' business.) Every
+// character beyond ASCII counts as a letter, in either encoding.
+void verificaQuantidade(const Campo& campo, const Contexto& c, std::string_view valor) {
+    for (const char ch : valor) {
+        const unsigned char b = byte(ch);
+        const bool letra = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b >= 0x80;
         if (!letra) continue;
         throw UserError("Campo '" + campo.fonte.texto + "' de " + c.linha.nomeConjunto() + ": '" +
                         c.linha.texto(campo.fonte.texto) + "' não é um número válido para as posições " +
                         std::to_string(campo.inicio) + " a " + std::to_string(campo.fim) + ".");
-    }
-}
-
-void escreveCampo(const Campo& campo, const Contexto& c, std::string& saida) {
-    const Fonte& f = campo.fonte;
-    switch (f.tipo) {
-    case Fonte::Tipo::Literal: saida += f.texto; return;
-    case Fonte::Tipo::Brancos: saida.append(static_cast<std::size_t>(campo.tamanho()), ' '); return;
-    case Fonte::Tipo::Zeros: saida.append(static_cast<std::size_t>(campo.tamanho()), '0'); return;
-    case Fonte::Tipo::Coluna: escreveColuna(campo, c, saida); return;
-    case Fonte::Tipo::Valor: aplicaEm(saida, c.valor(f.texto), f.passos); return;
-    case Fonte::Tipo::Sequencia: aplicaEm(saida, std::to_string(c.sequencia), f.passos); return;
-    case Fonte::Tipo::Funcao:
-        if (f.passos.empty())
-            saida += f.funcao(c);
-        else
-            aplicaEm(saida, f.funcao(c), f.passos);
-        return;
     }
 }
 
@@ -219,58 +208,144 @@ bool imprimivelAscii(const char* p, std::size_t n) {
         if ((x & altos) | ((x - 0x20 * uns) & ~x & altos) | ((del - uns) & ~del & altos)) return false;
     }
     for (; n > 0; ++p, --n)
-        if (static_cast<unsigned char>(*p) < 0x20 || static_cast<unsigned char>(*p) >= 0x7F) return false;
+        if (byte(*p) < 0x20 || byte(*p) >= 0x7F) return false;
     return true;
 }
 
+bool controle(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+void completa(const Campo& campo, std::string& saida, std::size_t inicio, std::size_t falta) {
+    if (campo.tipo == '9')
+        saida.insert(inicio, falta, '0');
+    else
+        saida.append(falta, ' ');
+}
+
+// The width of a field written in Windows-1252: a byte is a character.
 void ajustaLargura(const Campo& campo, std::string& saida, std::size_t inicio) {
     const std::size_t largura = static_cast<std::size_t>(campo.tamanho());
-    if (imprimivelAscii(saida.data() + inicio, saida.size() - inicio)) {
-        const std::size_t n = saida.size() - inicio;
-        if (n > largura)
-            saida.resize(inicio + largura);
-        else if (n < largura && campo.tipo == '9')
-            saida.insert(inicio, largura - n, '0');
-        else if (n < largura)
-            saida.append(largura - n, ' ');
-        return;
-    }
-    std::size_t caracteres = 0, corte = std::string::npos;
-    for (std::size_t i = inicio; i < saida.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(saida[i]);
-        if (c < 0x20 || c == 0x7F) saida[i] = ' ';
-        if ((static_cast<unsigned char>(saida[i]) & 0xC0) == 0x80) continue;  // UTF-8 continuation byte
-        if (caracteres == largura) {
-            corte = i;
-            break;
+    if (!imprimivelAscii(saida.data() + inicio, saida.size() - inicio))
+        for (std::size_t i = inicio; i < saida.size(); ++i)
+            if (controle(byte(saida[i]))) saida[i] = ' ';
+    const std::size_t n = saida.size() - inicio;
+    if (n > largura)
+        saida.resize(inicio + largura);
+    else if (n < largura)
+        completa(campo, saida, inicio, largura - n);
+}
+
+// Kept out of line: the usual path must not pay for this one's buffers. The
+// value has a character without a Windows-1252 byte of its own (or whose
+// upper case or fold has none), or is not valid UTF-8: the steps work on its
+// characters, and only their result is turned into the file's bytes, one
+// byte per character, before the field takes its width.
+[[gnu::noinline]] void acrescentaUtf8(const Campo& campo, std::string_view texto, const Contexto* quantidade,
+                                      std::string& saida) {
+    // Two buffers per thread, not two strings per field.
+    thread_local std::string buffer, outro;
+    buffer.assign(texto);
+    aplicaUtf8(buffer, outro, campo.fonte.passos);
+    if (quantidade) verificaQuantidade(campo, *quantidade, buffer);
+    const std::size_t inicio = saida.size();
+    appendWin1252(buffer, saida);
+    ajustaLargura(campo, saida, inicio);
+}
+
+// Appends one field: its value (UTF-8) worked by the field's steps, at the
+// field's width, in Windows-1252. `quantidade`: the context of a value that
+// must hold no letters; nullptr when it may.
+void acrescenta(const Campo& campo, std::string_view texto, const Contexto* quantidade, std::string& saida) {
+    const Mapas1252& m = mapas();
+    const std::size_t inicio = saida.size();
+    if (ascii(texto)) {
+        saida += texto;
+    } else {
+        const bool emBytes = appendWin1252Exact(texto, saida) &&
+                             std::all_of(saida.begin() + static_cast<std::ptrdiff_t>(inicio), saida.end(),
+                                         [&](char c) { return m.simples[byte(c)]; });
+        if (!emBytes) {
+            saida.resize(inicio);
+            return acrescentaUtf8(campo, texto, quantidade, saida);
         }
-        ++caracteres;
     }
-    if (corte != std::string::npos) {
-        saida.resize(corte);
-    } else if (caracteres < largura) {
-        if (campo.tipo == '9')
-            saida.insert(inicio, largura - caracteres, '0');
-        else
-            saida.append(largura - caracteres, ' ');
+    aplicaNoFim(saida, inicio, campo.fonte.passos, m);
+    if (quantidade) verificaQuantidade(campo, *quantidade, std::string_view(saida).substr(inicio));
+    ajustaLargura(campo, saida, inicio);
+}
+
+bool constante(const Campo& campo) {
+    const Fonte::Tipo t = campo.fonte.tipo;
+    return t == Fonte::Tipo::Literal || t == Fonte::Tipo::Brancos || t == Fonte::Tipo::Zeros;
+}
+
+// A field whose bytes are the same in every record.
+void acrescentaConstante(const Campo& campo, std::string& saida) {
+    const std::size_t largura = static_cast<std::size_t>(campo.tamanho());
+    switch (campo.fonte.tipo) {
+    case Fonte::Tipo::Brancos: saida.append(largura, ' '); return;
+    case Fonte::Tipo::Zeros: saida.append(largura, '0'); return;
+    default: acrescenta(campo, campo.fonte.texto, nullptr, saida); return;
     }
 }
 
 }  // namespace
 
-void montaRegistro(const Tabela& tabela, const Contexto& contexto, std::string& saida) {
+PlanoRegistro::PlanoRegistro(const Tabela& tabela, const Linha& linha) : tabela_(&tabela), linha_(&linha) {
     for (const Campo& campo : tabela) {
-        const std::size_t inicio = saida.size();
-        escreveCampo(campo, contexto, saida);
-        ajustaLargura(campo, saida, inicio);
+        if (constante(campo)) {
+            // Constant fields next to each other are written as one run of bytes.
+            if (partes_.empty() || partes_.back().campo) partes_.push_back(Parte{nullptr, constantes_.size(), 0, {}, false});
+            acrescentaConstante(campo, constantes_);
+            partes_.back().tamanho = constantes_.size() - partes_.back().inicio;
+            continue;
+        }
+        Parte p{&campo, 0, 0, {}, false};
+        if (campo.fonte.tipo == Fonte::Tipo::Coluna) {
+            p.coluna = linha.coluna(campo.fonte.texto);
+            p.quantidade = campo.tipo == '9' && colunaDeQuantidade(campo.fonte.texto);
+        }
+        partes_.push_back(std::move(p));
+    }
+}
+
+bool PlanoRegistro::de(const Tabela& tabela) const {
+    return tabela_ == &tabela && campos_ == tabela.data() && quantos_ == tabela.size();
+}
+
+void PlanoRegistro::monta(const Contexto& c, std::string& saida) const {
+    for (const Parte& p : partes_) {
+        if (!p.campo) {
+            saida.append(constantes_, p.inicio, p.tamanho);
+            continue;
+        }
+        const Fonte& f = p.campo->fonte;
+        switch (f.tipo) {
+        case Fonte::Tipo::Coluna: {
+            const Valor& v = linha_->valor(*p.coluna);
+            if (v.isTexto())
+                acrescenta(*p.campo, v.texto(), p.quantidade ? &c : nullptr, saida);
+            else
+                acrescenta(*p.campo, v.isNumero() ? formatNumber(v.numero()) : std::string(), p.quantidade ? &c : nullptr,
+                           saida);
+            break;
+        }
+        case Fonte::Tipo::Valor: acrescenta(*p.campo, c.valor(f.texto), nullptr, saida); break;
+        case Fonte::Tipo::Sequencia: {
+            char digitos[24];
+            const auto fim = std::to_chars(digitos, digitos + sizeof digitos, c.sequencia).ptr;
+            acrescenta(*p.campo, std::string_view(digitos, static_cast<std::size_t>(fim - digitos)), nullptr, saida);
+            break;
+        }
+        case Fonte::Tipo::Funcao: acrescenta(*p.campo, f.funcao(c), nullptr, saida); break;
+        default: acrescentaConstante(*p.campo, saida); break;  // not reached: constants are runs
+        }
     }
 }
 
 std::string montaRegistro(const Tabela& tabela, const Contexto& contexto) {
     std::string r;
-    r.reserve(448);
-    montaRegistro(tabela, contexto, r);
-    return r;
+    PlanoRegistro(tabela, contexto.linha).monta(contexto, r);
+    return win1252ToUtf8(r);
 }
 
 Tabela deriva(Tabela base, const std::vector<Campo>& substitutos) {

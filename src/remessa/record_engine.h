@@ -110,10 +110,39 @@ struct Campo {
 
 using Tabela = std::vector<Campo>;
 
-// The record text (UTF-8) of a table for the current row.
+// A table made ready for one dataset: the constant fields joined into runs
+// of bytes, every column looked up once. The table and the dataset's reader
+// must outlive it.
+class PlanoRegistro {
+public:
+    PlanoRegistro(const Tabela& tabela, const Linha& linha);
+
+    // Whether it was made from this very table.
+    bool de(const Tabela& tabela) const;
+    const Tabela& tabela() const { return *tabela_; }
+    // Appends the record of the current row, in Windows-1252 bytes, as the
+    // file takes it (a character without a byte of its own is written '?').
+    void monta(const Contexto& contexto, std::string& saida) const;
+
+private:
+    struct Parte {
+        const Campo* campo;      // nullptr: a run of constant bytes
+        std::size_t inicio;      // the run in constantes_
+        std::size_t tamanho;
+        std::optional<Linha::Coluna> coluna;  // of a column field
+        bool quantidade;         // a column that must hold no letters
+    };
+    const Tabela* tabela_;
+    const Campo* campos_ = tabela_->data();
+    std::size_t quantos_ = tabela_->size();
+    const Linha* linha_;
+    std::string constantes_;
+    std::vector<Parte> partes_;
+};
+
+// The record of a table for the current row, as the file has it, read back
+// as UTF-8 (each byte one character).
 std::string montaRegistro(const Tabela& tabela, const Contexto& contexto);
-// Appends it to `saida` (the hot path: no temporary record).
-void montaRegistro(const Tabela& tabela, const Contexto& contexto, std::string& saida);
 
 // A member's table: the lead's table with the fields the replacements cover
 // removed and the replacements put in their place (a replacement stands for

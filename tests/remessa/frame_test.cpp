@@ -18,6 +18,7 @@
 #include "remessa/geradores.h"
 #include "remessa/linha.h"
 #include "core/utf8.h"
+#include "core/win1252.h"
 #include "remessa/record_engine.h"
 
 namespace fs = std::filesystem;
@@ -60,10 +61,14 @@ TEST(TabelasDeRegistro, DerivarTrocaSoAFaixaPedidaERecusaCampoCruzado) {
     EXPECT_THROW(deriva(base, {{3, 4, 'X', literal("XY")}}), std::logic_error);
 }
 
-// The writer takes a shortcut for ASCII values; it must give what the text
-// routines give, step by step.
+// The writer works on the file's bytes where it can; it must give what the
+// text routines give on UTF-8, step by step, written as the file has it.
+// Characters outside Windows-1252, or whose upper case or fold lies outside
+// it, and malformed UTF-8 take the other way.
 TEST(TabelasDeRegistro, PassosDoEscritorIguaisAsRotinasDeTexto) {
-    const std::vector<std::string> textos = {"", "  abc d'e\"f  ", "1234567", "  123 ", "ção ã", "x\ty", "D'Ávila  "};
+    const std::vector<std::string> textos = {"",        "  abc d'e\"f  ", "1234567",     "  123 ",    "ção ã",
+                                             "x\ty",    "D'Ávila  ",      "ıſ ā ção",    "œuvre ÿ µ", "a\xC3 b\xA9",
+                                             "€ 1,00", "ÀÉÎõü 'x'",      "Ⅻ 12 ﬁm"};
     const std::vector<std::vector<Passo>> passos = {
         {N(6)}, {A(5)}, {upper, fold, A(8)}, {upper, A(8), fold}, {apara, A(3)},
         {primeiros(4), upper, S(6), fold}, {Z(9)}, {primeiros(2), Z(2)}, {S(1)},
@@ -78,6 +83,7 @@ TEST(TabelasDeRegistro, PassosDoEscritorIguaisAsRotinasDeTexto) {
             for (char& ch : esperado)
                 if (static_cast<unsigned char>(ch) < 0x20) ch = ' ';
             const Tabela tabela = {{1, static_cast<int>(cob::charCount(esperado)), 'X', coluna("C", p)}};
+            esperado = cob::win1252ToUtf8(cob::utf8ToWin1252(esperado));
             EXPECT_EQ(montaRegistro(tabela, Contexto{l, valores, 0}), esperado) << "texto [" << t << "]";
         }
     }
@@ -130,6 +136,48 @@ TEST(Linha, LeTextoNumeroInteiroENulo) {
         FAIL();
     } catch (const cob::UserError& e) {
         EXPECT_STREQ(e.what(), "Campo 'NOSSO_NUMERO' não encontrado em qryRemessaCNAB400.");
+    }
+}
+
+// A host dataset that offers its columns by name only.
+class SoPorNome : public cob::remessa::TDataSet {
+public:
+    explicit SoPorNome(TMemQuery& q) : q_(q) {}
+    void First() override { q_.First(); }
+    void Next() override { q_.Next(); }
+    bool Eof() const override { return q_.Eof(); }
+    const Valor* FindField(std::string_view nome) const override { return q_.FindField(nome); }
+
+private:
+    TMemQuery& q_;
+};
+
+// A column looked up once reads, row after row, what the name reads: texts
+// long and short, numbers, nulls, and a row that lacks the column.
+TEST(Linha, ColunaLidaUmaVezLeOQueONomeLe) {
+    TMemQuery q({{{"A", Valor("José da Conceição Comércio Ltda")}, {"B", Valor(1.5)}},
+                 {{"A", Valor()}, {"B", Valor("x")}},
+                 {{"A", Valor("Zé")}, {"B", Valor("Rua das Acácias, 1000 - fundos")}},
+                 {{"B", Valor("só B")}}});
+    SoPorNome semPosicoes(q);
+    for (const cob::remessa::TDataSet* conjunto : {static_cast<const cob::remessa::TDataSet*>(&q),
+                                                   static_cast<const cob::remessa::TDataSet*>(&semPosicoes)}) {
+        const Linha l(*conjunto, "q");
+        const Linha::Coluna a = l.coluna("a"), b = l.coluna("B");
+        q.First();
+        for (int linha = 0; linha < 3; ++linha, q.Next()) {
+            EXPECT_EQ(l.valor(a), l.valor("A")) << linha;
+            EXPECT_EQ(l.valor(b), l.valor("b")) << linha;
+        }
+        EXPECT_EQ(l.valor(b).texto(), "só B");
+        try {
+            l.valor(a);
+            FAIL();
+        } catch (const cob::UserError& e) {
+            EXPECT_STREQ(e.what(), "Campo 'a' não encontrado em q.");
+        }
+        q.Next();
+        EXPECT_TRUE(l.valor(a).IsNull());  // past the last row every column reads blank
     }
 }
 
