@@ -27,30 +27,31 @@ std::string seis(long n) {
     return b;
 }
 
+LinhaDados linha(int i) {
+    return {
+        {"CODIGO_EMPRESA_BANCO", "4567890"}, {"NOME_EMPRESA", "Indústria Cedro & Filhos Ltda"},
+        {"DATA_REMESSA", "151226"}, {"NUMERO_REMESSA", "123"}, {"CARTEIRA_IMPRESSAO", "9"},
+        {"PREFIXO_AGENCIA", "1234"}, {"CONTA_CORRENTE", "56789"}, {"DIGITO_CONTA_CORRENTE", "0"},
+        {"SEU_NUMERO", "T-" + std::to_string(i)}, {"PORCENTAGEM_MULTA_CHAR", i % 2 ? "0200" : "0000"},
+        {"NOSSO_NUMERO", std::to_string(10000000000LL + i)}, {"IMPRIME_BOLETO", "1"},
+        {"CODIGO_INSTRUCAO_COBRANCA", "01"}, {"NUMERO_TITULO", "NF" + std::to_string(i)},
+        {"DATA_VENCIMENTO", "100127"}, {"VALOR", "0000000012345"}, {"ESPECIE_BOLETO", "DM"},
+        {"ACEITE_COBRANCA", "S"}, {"DATA_EMISSAO", "151226"}, {"INSTRUCAO_1", "06"}, {"INSTRUCAO_2", "00"},
+        {"VALOR_MORA_DIARIA", "41"}, {"DATA_DESCONTO", "000000"}, {"VALOR_DESCONTO", "0"},
+        {"VALOR_ABATIMENTO", "0"}, {"POSSUE_APENAS_INST_ABATIMENTO", "1"}, {"TIPO_COBRANCA", "1"},
+        {"TIPO_INSCRICAO_CLIENTE", "02"}, {"CPF_CNPJ_CLIENTE", "12345678000195"},
+        {"RAZAO_SOCIAL_CLIENTE", i % 3 ? "José da Conceição Comércio de Peças Ltda" : "PADARIA CENTRAL LTDA"},
+        {"ENDERECO_CLIENTE", "Rua São João, 1234 - Sala 5"}, {"CIDADE_CLIENTE", "São Paulo"},
+        {"UF_CLIENTE", "SP"}, {"CEP_CLIENTE", "01234567"}, {"IMPRIME_SACADOR_AVALISTA", "0"},
+        {"SACADOR_AVALISTA", ""}, {"SEQUENCIAL_LINHA", seis(i + 2)}, {"TOTAL_LINHAS", seis(kLinhas + 2)},
+        {"LAYOUT_REMESSA", "1"}, {"CHAVE_ACESSO_NFE", ""},
+    };
+}
+
 std::vector<LinhaDados> linhas() {
     std::vector<LinhaDados> v;
     v.reserve(kLinhas);
-    for (int i = 0; i < kLinhas; ++i) {
-        LinhaDados l = {
-            {"CODIGO_EMPRESA_BANCO", "4567890"}, {"NOME_EMPRESA", "Indústria Cedro & Filhos Ltda"},
-            {"DATA_REMESSA", "151226"}, {"NUMERO_REMESSA", "123"}, {"CARTEIRA_IMPRESSAO", "9"},
-            {"PREFIXO_AGENCIA", "1234"}, {"CONTA_CORRENTE", "56789"}, {"DIGITO_CONTA_CORRENTE", "0"},
-            {"SEU_NUMERO", "T-" + std::to_string(i)}, {"PORCENTAGEM_MULTA_CHAR", i % 2 ? "0200" : "0000"},
-            {"NOSSO_NUMERO", std::to_string(10000000000LL + i)}, {"IMPRIME_BOLETO", "1"},
-            {"CODIGO_INSTRUCAO_COBRANCA", "01"}, {"NUMERO_TITULO", "NF" + std::to_string(i)},
-            {"DATA_VENCIMENTO", "100127"}, {"VALOR", "0000000012345"}, {"ESPECIE_BOLETO", "DM"},
-            {"ACEITE_COBRANCA", "S"}, {"DATA_EMISSAO", "151226"}, {"INSTRUCAO_1", "06"}, {"INSTRUCAO_2", "00"},
-            {"VALOR_MORA_DIARIA", "41"}, {"DATA_DESCONTO", "000000"}, {"VALOR_DESCONTO", "0"},
-            {"VALOR_ABATIMENTO", "0"}, {"POSSUE_APENAS_INST_ABATIMENTO", "1"}, {"TIPO_COBRANCA", "1"},
-            {"TIPO_INSCRICAO_CLIENTE", "02"}, {"CPF_CNPJ_CLIENTE", "12345678000195"},
-            {"RAZAO_SOCIAL_CLIENTE", i % 3 ? "José da Conceição Comércio de Peças Ltda" : "PADARIA CENTRAL LTDA"},
-            {"ENDERECO_CLIENTE", "Rua São João, 1234 - Sala 5"}, {"CIDADE_CLIENTE", "São Paulo"},
-            {"UF_CLIENTE", "SP"}, {"CEP_CLIENTE", "01234567"}, {"IMPRIME_SACADOR_AVALISTA", "0"},
-            {"SACADOR_AVALISTA", ""}, {"SEQUENCIAL_LINHA", seis(i + 2)}, {"TOTAL_LINHAS", seis(kLinhas + 2)},
-            {"LAYOUT_REMESSA", "1"}, {"CHAVE_ACESSO_NFE", ""},
-        };
-        v.push_back(std::move(l));
-    }
+    for (int i = 0; i < kLinhas; ++i) v.push_back(linha(i));
     return v;
 }
 
@@ -101,6 +102,23 @@ void BM_EscritaSemFormatacao(benchmark::State& state) {
 }
 BENCHMARK(BM_EscritaSemFormatacao)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Every column of every row read once through the dataset's interface, by
+// name, as a host's own code would: what any generation pays before it
+// formats a byte, for the reader to set beside the two figures above.
+void BM_LeituraDoConjunto(benchmark::State& state) {
+    TMemQuery& q = consulta();
+    std::vector<std::string> colunas;
+    for (const auto& [nome, valor] : linha(0)) colunas.push_back(nome);
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        for (q.First(); !q.Eof(); q.Next())
+            for (const std::string& c : colunas) bytes += q.FindField(c)->texto().size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * kLinhas);
+}
+BENCHMARK(BM_LeituraDoConjunto)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // Keeps the mean time per iteration of each benchmark for the ratio.
 class Relatorio : public benchmark::ConsoleReporter {
 public:
@@ -129,6 +147,8 @@ int main(int argc, char** argv) {
         std::printf("linhas por segundo (relógio): %.0f geração, %.0f escrita simples; razão %.2f×\n",
                     kLinhas / (gr / 1e3), kLinhas / (sr / 1e3), gr / sr);
     }
+    if (const auto l = relatorio.tempos.find("BM_LeituraDoConjunto"); l != relatorio.tempos.end())
+        std::printf("ler cada coluna de cada linha pelo nome, sem formatar: %.0f ms (CPU)\n", l->second.first);
     fs::remove(kArquivo);
     fs::remove(kArquivoSimples);
     benchmark::Shutdown();

@@ -168,11 +168,13 @@ public:
         celulas_.assign(largura_ * total_, Celula{});
         textos_.clear();
         textos_.reserve(bytes);
+        inicioTextos_.assign(total_ + 1, 0);
         for (std::size_t r = 0; r < linhas.size(); ++r) {
+            inicioTextos_[r] = textos_.size();
             // A column a row does not carry stays absent: reading it is an error, not a null.
             for (const auto& [nome, v] : linhas[r]) {
                 Celula& c = celulas_[r * largura_ + static_cast<std::size_t>(indiceDe(nome, true))];
-                c.tipo = v.tipo();
+                c.tipo = static_cast<std::uint8_t>(v.tipo());
                 c.presente = true;
                 if (v.isNumero()) c.numero = v.numero();
                 if (v.isTexto()) {
@@ -183,6 +185,7 @@ public:
                 }
             }
         }
+        inicioTextos_[total_] = textos_.size();
         atuais_.assign(largura_, Valor{});
         lidoNaLinha_.assign(largura_, 0);
         atual_ = 0;
@@ -203,16 +206,23 @@ public:
 
     std::size_t RecordCount() const { return total_; }
 
-    void First() override { atual_ = 0; }
+    void First() override {
+        atual_ = 0;
+        antecipa(0);
+        antecipa(1);
+    }
     void Next() override {
         if (atual_ < total_) ++atual_;
+        antecipa(atual_ + 1);
     }
-    bool Eof() const override { return !aberta_ || atual_ >= total_; }
-    const Valor* FindField(std::string_view nome) const override { return ValorColuna(indiceDe(nome, false)); }
+    bool Eof() const override { return fora(); }
+    const Valor* FindField(std::string_view nome) const override {
+        return fora() ? nullptr : ValorColuna(indiceDe(nome, false));
+    }
 
     int IndiceColuna(std::string_view nome) const override { return indiceDe(nome, false); }
     const Valor* ValorColuna(int indice) const override {
-        if (Eof() || indice < 0 || static_cast<std::size_t>(indice) >= largura_) return nullptr;
+        if (fora() || indice < 0 || static_cast<std::size_t>(indice) >= largura_) return nullptr;
         const std::size_t i = static_cast<std::size_t>(indice);
         const Celula& c = celulas_[atual_ * largura_ + i];
         if (!c.presente) return nullptr;
@@ -222,9 +232,9 @@ public:
         Valor& v = atuais_[i];
         if (lidoNaLinha_[i] != atual_ + 1) {
             lidoNaLinha_[i] = atual_ + 1;
-            v.tipo_ = c.tipo;
-            v.numero_ = c.tipo == Valor::Tipo::Numero ? c.numero : 0.0;
-            if (c.tipo == Valor::Tipo::Texto)
+            v.tipo_ = static_cast<Valor::Tipo>(c.tipo);
+            v.numero_ = v.tipo_ == Valor::Tipo::Numero ? c.numero : 0.0;
+            if (v.tipo_ == Valor::Tipo::Texto)
                 v.texto_.assign(textos_, static_cast<std::size_t>(c.inicio), c.tamanho);
             else
                 v.texto_.clear();
@@ -251,6 +261,29 @@ public:
     }
 
 private:
+    bool fora() const { return !aberta_ || atual_ >= total_; }
+
+    // A generator reads a row's columns in its layout's order, not in memory
+    // order: asking for the next row's memory ahead keeps it from waiting on
+    // each one.
+    void antecipa(std::size_t linha) const {
+#if defined(__GNUC__)
+        if (linha >= total_ || largura_ == 0) return;
+        // The empty statement keeps the compiler from dropping a loop whose
+        // only work is to prefetch (GCC does at -O2).
+        auto pede = [](const char* de, std::size_t bytes) {
+            for (std::size_t i = 0; i < bytes; i += 64) {
+                __builtin_prefetch(de + i);
+                asm volatile("");
+            }
+        };
+        pede(reinterpret_cast<const char*>(celulas_.data() + linha * largura_), largura_ * sizeof(Celula));
+        pede(textos_.data() + inicioTextos_[linha], inicioTextos_[linha + 1] - inicioTextos_[linha]);
+#else
+        (void)linha;
+#endif
+    }
+
     // Heterogeneous lookup: asking for a column builds no string.
     struct HashNome {
         using is_transparent = void;
@@ -295,7 +328,7 @@ private:
             double numero;
         };
         std::uint32_t tamanho = 0;
-        Valor::Tipo tipo = Valor::Tipo::Nulo;
+        std::uint8_t tipo = 0;  // Valor::Tipo
         bool presente = false;  // whether the row carries the column at all
 
         Celula() : inicio(0) {}
@@ -306,6 +339,7 @@ private:
     mutable std::array<Lembrado, 256> lembrados_{};
     std::vector<Celula> celulas_;  // total_ rows of largura_ columns
     std::string textos_;           // every text, row after row
+    std::vector<std::size_t> inicioTextos_;  // where each row's texts start (and one past the last row)
     mutable std::vector<Valor> atuais_;               // the current row's values, as read
     mutable std::vector<std::size_t> lidoNaLinha_;  // per column: the row (plus one) its Valor holds
     std::size_t largura_ = 0;

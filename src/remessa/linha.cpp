@@ -43,10 +43,11 @@ Linha::Coluna Linha::coluna(std::string_view nome) const {
 
 const Valor& Linha::valor(const Coluna& coluna) const {
     if (coluna.indice_ < 0) return valor(coluna.nome_);
+    // A dataset past its last row has no value to give either: ask first, and
+    // tell the two apart only then.
+    if (const Valor* v = posicoes_->ValorColuna(coluna.indice_)) return *v;
     if (conjunto_.Eof()) return valorNulo();
-    const Valor* v = posicoes_->ValorColuna(coluna.indice_);
-    if (!v) semColuna(coluna.nome_);
-    return *v;
+    semColuna(coluna.nome_);
 }
 
 std::string Linha::texto(std::string_view coluna) const {

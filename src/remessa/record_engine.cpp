@@ -86,6 +86,11 @@ const Mapas1252& mapas() {
 
 unsigned char byte(char c) { return static_cast<unsigned char>(c); }
 
+// Each byte from `inicio` on by its entry in the map.
+void troca(std::string& s, std::size_t inicio, const std::array<char, 256>& mapa) {
+    for (char *p = s.data() + inicio, *fim = s.data() + s.size(); p != fim; ++p) *p = mapa[byte(*p)];
+}
+
 // The steps on a value already appended to the record in Windows-1252 (from
 // `inicio` on), worked in place: the same results as the text routines on
 // the value's UTF-8, without a string per step.
@@ -101,12 +106,8 @@ void aplicaNoFim(std::string& s, std::size_t inicio, const std::vector<Passo>& p
     for (const Passo& p : passos) {
         const std::size_t w = p.largura > 0 ? static_cast<std::size_t>(p.largura) : 0;
         switch (p.tipo) {
-        case Passo::Tipo::Maiusculas:
-            for (std::size_t i = inicio; i < s.size(); ++i) s[i] = m.maiuscula[byte(s[i])];
-            break;
-        case Passo::Tipo::Dobra:
-            for (std::size_t i = inicio; i < s.size(); ++i) s[i] = m.dobra[byte(s[i])];
-            break;
+        case Passo::Tipo::Maiusculas: troca(s, inicio, m.maiuscula); break;
+        case Passo::Tipo::Dobra: troca(s, inicio, m.dobra); break;
         case Passo::Tipo::Apara: apara(); break;
         case Passo::Tipo::Formata:
             apara();
