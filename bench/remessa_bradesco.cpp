@@ -13,6 +13,7 @@
 #include "core/headless_ui.h"
 #include "core/win1252.h"
 #include "remessa/geradores.h"
+#include "remessa/linha.h"
 
 namespace fs = std::filesystem;
 using namespace cob::remessa;
@@ -102,17 +103,18 @@ void BM_EscritaSemFormatacao(benchmark::State& state) {
 }
 BENCHMARK(BM_EscritaSemFormatacao)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Every column of every row read once through the dataset's interface, by
-// name, as a host's own code would: what any generation pays before it
-// formats a byte, for the reader to set beside the two figures above.
+// Every column of every row read once, the way the generator reads them
+// (each column looked up once, then by position): what any generation pays
+// before it formats a byte, to set beside the two figures above.
 void BM_LeituraDoConjunto(benchmark::State& state) {
     TMemQuery& q = consulta();
-    std::vector<std::string> colunas;
-    for (const auto& [nome, valor] : linha(0)) colunas.push_back(nome);
+    const Linha l(q, "qryRemessaCNAB400");
+    std::vector<Linha::Coluna> colunas;
+    for (const auto& [nome, valor] : linha(0)) colunas.push_back(l.coluna(nome));
     for (auto _ : state) {
         std::size_t bytes = 0;
         for (q.First(); !q.Eof(); q.Next())
-            for (const std::string& c : colunas) bytes += q.FindField(c)->texto().size();
+            for (const Linha::Coluna& c : colunas) bytes += l.valor(c).texto().size();
         benchmark::DoNotOptimize(bytes);
     }
     state.SetItemsProcessed(state.iterations() * kLinhas);
@@ -148,7 +150,7 @@ int main(int argc, char** argv) {
                     kLinhas / (gr / 1e3), kLinhas / (sr / 1e3), gr / sr);
     }
     if (const auto l = relatorio.tempos.find("BM_LeituraDoConjunto"); l != relatorio.tempos.end())
-        std::printf("ler cada coluna de cada linha pelo nome, sem formatar: %.0f ms (CPU)\n", l->second.first);
+        std::printf("só ler cada coluna de cada linha, sem formatar nem escrever: %.0f ms (CPU)\n", l->second.first);
     fs::remove(kArquivo);
     fs::remove(kArquivoSimples);
     benchmark::Shutdown();
