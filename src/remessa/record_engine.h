@@ -119,7 +119,6 @@ public:
 
     // Whether it was made from this very table.
     bool de(const Tabela& tabela) const;
-    const Tabela& tabela() const { return *tabela_; }
     // Appends the record of the current row, in Windows-1252 bytes, as the
     // file takes it (a character without a byte of its own is written '?').
     void monta(const Contexto& contexto, std::string& saida) const;
