@@ -93,20 +93,24 @@ void appendWin1252(std::string_view utf8, std::string& out) {
 bool appendWin1252Exact(std::string_view utf8, std::string& out) {
     const std::size_t before = out.size();
     const CodePage& page = codePage();
+    // A character takes one byte here and at least one in UTF-8: room for
+    // every byte first, written through a pointer, then cut to what was written.
+    out.resize(before + utf8.size());
+    char* o = out.data() + before;
     for (std::size_t i = 0; i < utf8.size();) {
         const auto b = static_cast<unsigned char>(utf8[i]);
         if (b < 0x80) {
-            out += utf8[i++];
+            *o++ = utf8[i++];
             continue;
         }
-        const char32_t cp = utf8detail::decode(utf8, i);
-        const char byte = page.toByte(cp);
+        const char byte = page.toByte(utf8detail::decode(utf8, i));
         if (byte == '?') {  // no byte of its own (or a malformed sequence)
             out.resize(before);
             return false;
         }
-        out += byte;
+        *o++ = byte;
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return true;
 }
 
