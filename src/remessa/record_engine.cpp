@@ -252,11 +252,81 @@ void ajustaLargura(const Campo& campo, std::string& saida, std::size_t inicio) {
     ajustaLargura(campo, saida, inicio);
 }
 
+std::optional<Forma> formaDe(const std::vector<Passo>& passos, const Mapas1252& m) {
+    std::array<char, 256> antes{}, depois{};
+    for (int b = 0; b < 256; ++b) antes[static_cast<std::size_t>(b)] = depois[static_cast<std::size_t>(b)] = static_cast<char>(b);
+    Forma f;
+    for (const Passo& p : passos) {
+        std::array<char, 256>& mapas = f.apara ? depois : antes;
+        switch (p.tipo) {
+        case Passo::Tipo::Maiusculas:
+        case Passo::Tipo::Dobra: {
+            const std::array<char, 256>& passo = p.tipo == Passo::Tipo::Maiusculas ? m.maiuscula : m.dobra;
+            for (char& c : mapas) c = passo[byte(c)];
+            break;
+        }
+        case Passo::Tipo::Apara:
+        case Passo::Tipo::Formata:
+            if (f.apara) return std::nullopt;
+            f.apara = true;
+            if (p.tipo == Passo::Tipo::Formata) {
+                f.largura = p.largura > 0 ? static_cast<std::size_t>(p.largura) : 0;
+                f.especie = p.especie;
+            }
+            break;
+        default: return std::nullopt;
+        }
+    }
+    // The padding is written as it stands: the maps after it must leave it so.
+    if (depois[byte('0')] != '0' || depois[byte(' ')] != ' ') return std::nullopt;
+    for (std::size_t b = 0; b < 256; ++b) {
+        const char c = depois[byte(antes[b])];
+        f.final[b] = controle(byte(c)) ? ' ' : c;
+        f.branco[b] = byte(antes[b]) <= 32;
+    }
+    return f;
+}
+
+// A field of that shape from its value's Windows-1252 bytes.
+void escreveForma(const Forma& f, const Campo& campo, std::string_view bytes, const Contexto* quantidade,
+                  std::string& saida) {
+    std::size_t b = 0, e = bytes.size();
+    if (f.apara) {
+        while (b < e && f.branco[byte(bytes[b])]) ++b;
+        while (e > b && f.branco[byte(bytes[e - 1])]) --e;
+    }
+    const std::size_t n = std::min(e - b, f.largura);
+    const std::size_t falta = f.apara && (f.especie == 'A' || f.especie == 'N') && n < f.largura ? f.largura - n : 0;
+    const std::size_t inicio = saida.size();
+    if (f.especie == 'N') saida.append(falta, '0');
+    saida.resize(saida.size() + n);
+    char* o = saida.data() + saida.size() - n;
+    for (std::size_t i = b; i < b + n; ++i) *o++ = f.final[byte(bytes[i])];
+    if (f.especie == 'A') saida.append(falta, ' ');
+    if (quantidade) verificaQuantidade(campo, *quantidade, std::string_view(saida).substr(inicio));
+    const std::size_t largura = static_cast<std::size_t>(campo.tamanho()), escrito = saida.size() - inicio;
+    if (escrito > largura)
+        saida.resize(inicio + largura);
+    else if (escrito < largura)
+        completa(campo, saida, inicio, largura - escrito);
+}
+
 // Appends one field: its value (UTF-8) worked by the field's steps, at the
 // field's width, in Windows-1252. `quantidade`: the context of a value that
-// must hold no letters; nullptr when it may.
-void acrescenta(const Campo& campo, std::string_view texto, const Contexto* quantidade, std::string& saida) {
+// must hold no letters; nullptr when it may. `forma`: the field's steps in
+// one pass, when they have that shape.
+void acrescenta(const Campo& campo, std::string_view texto, const Contexto* quantidade, std::string& saida,
+                const Forma* forma = nullptr) {
     const Mapas1252& m = mapas();
+    if (forma) {
+        if (ascii(texto)) return escreveForma(*forma, campo, texto, quantidade, saida);
+        thread_local std::string convertido;
+        convertido.clear();
+        if (appendWin1252Exact(texto, convertido) &&
+            std::all_of(convertido.begin(), convertido.end(), [&](char c) { return m.simples[byte(c)]; }))
+            return escreveForma(*forma, campo, convertido, quantidade, saida);
+        return acrescentaUtf8(campo, texto, quantidade, saida);
+    }
     const std::size_t inicio = saida.size();
     if (ascii(texto)) {
         saida += texto;
@@ -295,12 +365,12 @@ PlanoRegistro::PlanoRegistro(const Tabela& tabela, const Linha& linha) : tabela_
     for (const Campo& campo : tabela) {
         if (constante(campo)) {
             // Constant fields next to each other are written as one run of bytes.
-            if (partes_.empty() || partes_.back().campo) partes_.push_back(Parte{nullptr, constantes_.size(), 0, {}, false});
+            if (partes_.empty() || partes_.back().campo) partes_.push_back(Parte{nullptr, constantes_.size(), 0, {}, false, {}});
             acrescentaConstante(campo, constantes_);
             partes_.back().tamanho = constantes_.size() - partes_.back().inicio;
             continue;
         }
-        Parte p{&campo, 0, 0, {}, false};
+        Parte p{&campo, 0, 0, {}, false, formaDe(campo.fonte.passos, mapas())};
         if (campo.fonte.tipo == Fonte::Tipo::Coluna) {
             p.coluna = linha.coluna(campo.fonte.texto);
             p.quantidade = campo.tipo == '9' && colunaDeQuantidade(campo.fonte.texto);
@@ -320,24 +390,26 @@ void PlanoRegistro::monta(const Contexto& c, std::string& saida) const {
             continue;
         }
         const Fonte& f = p.campo->fonte;
+        const Forma* forma = p.forma ? &*p.forma : nullptr;
         switch (f.tipo) {
         case Fonte::Tipo::Coluna: {
             const Valor& v = linha_->valor(*p.coluna);
+            const Contexto* quantidade = p.quantidade ? &c : nullptr;
             if (v.isTexto())
-                acrescenta(*p.campo, v.texto(), p.quantidade ? &c : nullptr, saida);
+                acrescenta(*p.campo, v.texto(), quantidade, saida, forma);
             else
-                acrescenta(*p.campo, v.isNumero() ? formatNumber(v.numero()) : std::string(), p.quantidade ? &c : nullptr,
-                           saida);
+                acrescenta(*p.campo, v.isNumero() ? formatNumber(v.numero()) : std::string(), quantidade, saida, forma);
             break;
         }
-        case Fonte::Tipo::Valor: acrescenta(*p.campo, c.valor(f.texto), nullptr, saida); break;
+        case Fonte::Tipo::Valor: acrescenta(*p.campo, c.valor(f.texto), nullptr, saida, forma); break;
         case Fonte::Tipo::Sequencia: {
             char digitos[24];
             const auto fim = std::to_chars(digitos, digitos + sizeof digitos, c.sequencia).ptr;
-            acrescenta(*p.campo, std::string_view(digitos, static_cast<std::size_t>(fim - digitos)), nullptr, saida);
+            acrescenta(*p.campo, std::string_view(digitos, static_cast<std::size_t>(fim - digitos)), nullptr, saida,
+                       forma);
             break;
         }
-        case Fonte::Tipo::Funcao: acrescenta(*p.campo, f.funcao(c), nullptr, saida); break;
+        case Fonte::Tipo::Funcao: acrescenta(*p.campo, f.funcao(c), nullptr, saida, forma); break;
         default: acrescentaConstante(*p.campo, saida); break;  // not reached: constants are runs
         }
     }

@@ -3,6 +3,8 @@
 // position order, written like the bank's manual (first and last position,
 // kind, source and the steps applied to it); one writer builds every record
 // from its table. Code per layout is only what a table cannot say.
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -110,6 +112,17 @@ struct Campo {
 
 using Tabela = std::vector<Campo>;
 
+// The steps of a field that upper-case or fold, trim or format once at most,
+// and upper-case or fold again: worked in one pass over the value's bytes,
+// each byte through one table. Most fields' steps are of this shape.
+struct Forma {
+    std::array<char, 256> final{};   // a byte as the steps and the width leave it
+    std::array<bool, 256> branco{};  // a byte the trim takes, as the maps before it leave it
+    bool apara = false;              // a trim (alone or formatting)
+    std::size_t largura = SIZE_MAX;  // the formatting's width (cut, and padded for 'A' and 'N')
+    char especie = 0;
+};
+
 // A table made ready for one dataset: the constant fields joined into runs
 // of bytes, every column looked up once. The table and the dataset's reader
 // must outlive it.
@@ -130,6 +143,7 @@ private:
         std::size_t tamanho;
         std::optional<Linha::Coluna> coluna;  // of a column field
         bool quantidade;         // a column that must hold no letters
+        std::optional<Forma> forma;  // the steps in one pass, when they allow it
     };
     const Tabela* tabela_;
     const Campo* campos_ = tabela_->data();
