@@ -114,7 +114,7 @@ void BM_LeituraDoConjunto(benchmark::State& state) {
     for (auto _ : state) {
         std::size_t bytes = 0;
         for (q.First(); !q.Eof(); q.Next())
-            for (const Linha::Coluna& c : colunas) bytes += l.valor(c).texto().size();
+            for (const Linha::Coluna& c : colunas) bytes += l.visto(c).texto.size();
         benchmark::DoNotOptimize(bytes);
     }
     state.SetItemsProcessed(state.iterations() * kLinhas);

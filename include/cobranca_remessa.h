@@ -85,16 +85,26 @@ public:
     virtual const Valor* FindField(std::string_view nome) const = 0;
 };
 
-// What a dataset may offer besides FindField: its columns by position. A
-// generator then looks each name up once per file, not once for every field
-// of every record; a dataset without it is read through FindField.
+// A value of the current row as the dataset holds it, seen without a copy:
+// valid until the dataset moves.
+struct ValorVisto {
+    Valor::Tipo tipo = Valor::Tipo::Nulo;
+    std::string_view texto;  // "" unless a text
+    double numero = 0.0;     // 0 unless a number
+};
+
+// What a dataset may offer besides FindField: its columns by position, seen
+// without a copy. A generator then looks each name up once per file, not once
+// for every field of every record; a dataset without it is read through
+// FindField.
 class TColunasPorPosicao {
 public:
     virtual ~TColunasPorPosicao() = default;
     // The column's position (names compare case-insensitively); -1 when absent.
     virtual int IndiceColuna(std::string_view nome) const = 0;
-    // As FindField, for the column at that position of the current row.
-    virtual const Valor* ValorColuna(int indice) const = 0;
+    // The value at that position of the current row; false when the row does
+    // not carry the column or there is no current row.
+    virtual bool VeColuna(int indice, ValorVisto& valor) const = 0;
 };
 
 // A query: a dataset with parameters that can be closed and reopened.
@@ -217,29 +227,36 @@ public:
     }
     bool Eof() const override { return fora(); }
     const Valor* FindField(std::string_view nome) const override {
-        return fora() ? nullptr : ValorColuna(indiceDe(nome, false));
-    }
-
-    int IndiceColuna(std::string_view nome) const override { return indiceDe(nome, false); }
-    const Valor* ValorColuna(int indice) const override {
-        if (fora() || indice < 0 || static_cast<std::size_t>(indice) >= largura_) return nullptr;
-        const std::size_t i = static_cast<std::size_t>(indice);
-        const Celula& c = celulas_[atual_ * largura_ + i];
-        if (!c.presente) return nullptr;
+        if (fora()) return nullptr;
+        const int indice = indiceDe(nome, false);
+        const Celula* c = celula(indice);
+        if (!c) return nullptr;
         // The value is built for the current row the first time it is asked
         // for, into the column's own Valor: its text keeps its capacity from
         // row to row, so reading allocates nothing once the first rows are read.
+        const std::size_t i = static_cast<std::size_t>(indice);
         Valor& v = atuais_[i];
         if (lidoNaLinha_[i] != atual_ + 1) {
             lidoNaLinha_[i] = atual_ + 1;
-            v.tipo_ = static_cast<Valor::Tipo>(c.tipo);
-            v.numero_ = v.tipo_ == Valor::Tipo::Numero ? c.numero : 0.0;
+            v.tipo_ = static_cast<Valor::Tipo>(c->tipo);
+            v.numero_ = v.tipo_ == Valor::Tipo::Numero ? c->numero : 0.0;
             if (v.tipo_ == Valor::Tipo::Texto)
-                v.texto_.assign(textos_, static_cast<std::size_t>(c.inicio), c.tamanho);
+                v.texto_.assign(textos_, static_cast<std::size_t>(c->inicio), c->tamanho);
             else
                 v.texto_.clear();
         }
         return &v;
+    }
+
+    int IndiceColuna(std::string_view nome) const override { return indiceDe(nome, false); }
+    bool VeColuna(int indice, ValorVisto& valor) const override {
+        const Celula* c = celula(indice);
+        if (!c) return false;
+        valor.tipo = static_cast<Valor::Tipo>(c->tipo);
+        valor.texto = valor.tipo == Valor::Tipo::Texto ? std::string_view(textos_).substr(c->inicio, c->tamanho)
+                                                       : std::string_view();
+        valor.numero = valor.tipo == Valor::Tipo::Numero ? c->numero : 0.0;
+        return true;
     }
 
     void Open() override {
@@ -333,6 +350,14 @@ private:
 
         Celula() : inicio(0) {}
     };
+
+    // The current row's cell at that position; nullptr when there is no
+    // current row or the row does not carry the column.
+    const Celula* celula(int indice) const {
+        if (fora() || indice < 0 || static_cast<std::size_t>(indice) >= largura_) return nullptr;
+        const Celula& c = celulas_[atual_ * largura_ + static_cast<std::size_t>(indice)];
+        return c.presente ? &c : nullptr;
+    }
 
     mutable std::vector<std::string> colunas_;
     mutable std::unordered_map<std::string, int, HashNome, std::equal_to<>> indices_;

@@ -41,13 +41,19 @@ Linha::Coluna Linha::coluna(std::string_view nome) const {
     return c;
 }
 
-const Valor& Linha::valor(const Coluna& coluna) const {
-    if (coluna.indice_ < 0) return valor(coluna.nome_);
-    // A dataset past its last row has no value to give either: ask first, and
-    // tell the two apart only then.
-    if (const Valor* v = posicoes_->ValorColuna(coluna.indice_)) return *v;
-    if (conjunto_.Eof()) return valorNulo();
-    semColuna(coluna.nome_);
+ValorVisto Linha::visto(const Coluna& coluna) const {
+    ValorVisto visto;
+    if (coluna.indice_ >= 0) {
+        // A dataset past its last row has no value to give either: ask first,
+        // and tell the two apart only then.
+        if (posicoes_->VeColuna(coluna.indice_, visto) || conjunto_.Eof()) return visto;
+        semColuna(coluna.nome_);
+    }
+    const Valor& v = valor(coluna.nome_);
+    visto.tipo = v.tipo();
+    visto.texto = v.texto();
+    visto.numero = v.numero();
+    return visto;
 }
 
 std::string Linha::texto(std::string_view coluna) const {

@@ -32,8 +32,8 @@ public:
         int indice_ = -1;
     };
     Coluna coluna(std::string_view nome) const;
-    // As valor(nome).
-    const Valor& valor(const Coluna& coluna) const;
+    // As valor(nome), seen without a copy: valid until the dataset moves.
+    ValorVisto visto(const Coluna& coluna) const;
 
     bool nulo(std::string_view coluna) const { return valor(coluna).IsNull(); }
     // Null reads "", a number in the library's format ("1234,5").

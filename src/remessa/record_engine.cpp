@@ -284,6 +284,8 @@ std::optional<Forma> formaDe(const std::vector<Passo>& passos, const Mapas1252& 
         f.final[b] = controle(byte(c)) ? ' ' : c;
         f.branco[b] = byte(antes[b]) <= 32;
     }
+    f.identidade = true;
+    for (int b = 0x20; b < 0x7F; ++b) f.identidade = f.identidade && f.final[static_cast<std::size_t>(b)] == b;
     return f;
 }
 
@@ -299,9 +301,13 @@ void escreveForma(const Forma& f, const Campo& campo, std::string_view bytes, co
     const std::size_t falta = f.apara && (f.especie == 'A' || f.especie == 'N') && n < f.largura ? f.largura - n : 0;
     const std::size_t inicio = saida.size();
     if (f.especie == 'N') saida.append(falta, '0');
-    saida.resize(saida.size() + n);
-    char* o = saida.data() + saida.size() - n;
-    for (std::size_t i = b; i < b + n; ++i) *o++ = f.final[byte(bytes[i])];
+    if (f.identidade && imprimivelAscii(bytes.data() + b, n)) {
+        saida.append(bytes.data() + b, n);  // numbers and codes, mostly: nothing to map
+    } else {
+        saida.resize(saida.size() + n);
+        char* o = saida.data() + saida.size() - n;
+        for (std::size_t i = b; i < b + n; ++i) *o++ = f.final[byte(bytes[i])];
+    }
     if (f.especie == 'A') saida.append(falta, ' ');
     if (quantidade) verificaQuantidade(campo, *quantidade, std::string_view(saida).substr(inicio));
     const std::size_t largura = static_cast<std::size_t>(campo.tamanho()), escrito = saida.size() - inicio;
@@ -393,12 +399,12 @@ void PlanoRegistro::monta(const Contexto& c, std::string& saida) const {
         const Forma* forma = p.forma ? &*p.forma : nullptr;
         switch (f.tipo) {
         case Fonte::Tipo::Coluna: {
-            const Valor& v = linha_->valor(*p.coluna);
+            const ValorVisto v = linha_->visto(*p.coluna);
             const Contexto* quantidade = p.quantidade ? &c : nullptr;
-            if (v.isTexto())
-                acrescenta(*p.campo, v.texto(), quantidade, saida, forma);
+            if (v.tipo == Valor::Tipo::Numero)
+                acrescenta(*p.campo, formatNumber(v.numero), quantidade, saida, forma);
             else
-                acrescenta(*p.campo, v.isNumero() ? formatNumber(v.numero()) : std::string(), quantidade, saida, forma);
+                acrescenta(*p.campo, v.texto, quantidade, saida, forma);
             break;
         }
         case Fonte::Tipo::Valor: acrescenta(*p.campo, c.valor(f.texto), nullptr, saida, forma); break;

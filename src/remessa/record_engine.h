@@ -118,6 +118,7 @@ using Tabela = std::vector<Campo>;
 struct Forma {
     std::array<char, 256> final{};   // a byte as the steps and the width leave it
     std::array<bool, 256> branco{};  // a byte the trim takes, as the maps before it leave it
+    bool identidade = false;         // every printable ASCII byte stays itself
     bool apara = false;              // a trim (alone or formatting)
     std::size_t largura = SIZE_MAX;  // the formatting's width (cut, and padded for 'A' and 'N')
     char especie = 0;

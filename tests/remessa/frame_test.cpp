@@ -165,19 +165,24 @@ TEST(Linha, ColunaLidaUmaVezLeOQueONomeLe) {
         const Linha l(*conjunto, "q");
         const Linha::Coluna a = l.coluna("a"), b = l.coluna("B");
         q.First();
+        auto mesmo = [&](const Linha::Coluna& coluna, const char* nome) {
+            const cob::remessa::ValorVisto v = l.visto(coluna);
+            const Valor& porNome = l.valor(nome);
+            return v.tipo == porNome.tipo() && v.texto == porNome.texto() && v.numero == porNome.numero();
+        };
         for (int linha = 0; linha < 3; ++linha, q.Next()) {
-            EXPECT_EQ(l.valor(a), l.valor("A")) << linha;
-            EXPECT_EQ(l.valor(b), l.valor("b")) << linha;
+            EXPECT_TRUE(mesmo(a, "A")) << linha;
+            EXPECT_TRUE(mesmo(b, "b")) << linha;
         }
-        EXPECT_EQ(l.valor(b).texto(), "só B");
+        EXPECT_EQ(l.visto(b).texto, "só B");
         try {
-            l.valor(a);
+            l.visto(a);
             FAIL();
         } catch (const cob::UserError& e) {
             EXPECT_STREQ(e.what(), "Campo 'a' não encontrado em q.");
         }
         q.Next();
-        EXPECT_TRUE(l.valor(a).IsNull());  // past the last row every column reads blank
+        EXPECT_EQ(l.visto(a).tipo, Valor::Tipo::Nulo);  // past the last row every column reads blank
     }
 }
 
