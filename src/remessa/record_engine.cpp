@@ -254,7 +254,8 @@ void ajustaLargura(const Campo& campo, std::string& saida, std::size_t inicio) {
 
 std::optional<Forma> formaDe(const std::vector<Passo>& passos, const Mapas1252& m) {
     std::array<char, 256> antes{}, depois{};
-    for (int b = 0; b < 256; ++b) antes[static_cast<std::size_t>(b)] = depois[static_cast<std::size_t>(b)] = static_cast<char>(b);
+    for (int b = 0; b < 256; ++b)
+        antes[static_cast<std::size_t>(b)] = depois[static_cast<std::size_t>(b)] = static_cast<char>(b);
     Forma f;
     for (const Passo& p : passos) {
         std::array<char, 256>& mapas = f.apara ? depois : antes;
@@ -317,6 +318,19 @@ void escreveForma(const Forma& f, const Campo& campo, std::string_view bytes, co
         completa(campo, saida, inicio, largura - escrito);
 }
 
+// Appends the Windows-1252 bytes of a value that is not plain ASCII, when
+// every character has one and so do its upper case and fold; otherwise
+// leaves `saida` as it was (the value takes the UTF-8 way).
+bool acrescentaEmBytes(std::string_view texto, std::string& saida, const Mapas1252& m) {
+    const std::size_t inicio = saida.size();
+    if (appendWin1252Exact(texto, saida) &&
+        std::all_of(saida.begin() + static_cast<std::ptrdiff_t>(inicio), saida.end(),
+                    [&](char c) { return m.simples[byte(c)]; }))
+        return true;
+    saida.resize(inicio);
+    return false;
+}
+
 // Appends one field: its value (UTF-8) worked by the field's steps, at the
 // field's width, in Windows-1252. `quantidade`: the context of a value that
 // must hold no letters; nullptr when it may. `forma`: the field's steps in
@@ -328,23 +342,14 @@ void acrescenta(const Campo& campo, std::string_view texto, const Contexto* quan
         if (ascii(texto)) return escreveForma(*forma, campo, texto, quantidade, saida);
         thread_local std::string convertido;
         convertido.clear();
-        if (appendWin1252Exact(texto, convertido) &&
-            std::all_of(convertido.begin(), convertido.end(), [&](char c) { return m.simples[byte(c)]; }))
-            return escreveForma(*forma, campo, convertido, quantidade, saida);
+        if (acrescentaEmBytes(texto, convertido, m)) return escreveForma(*forma, campo, convertido, quantidade, saida);
         return acrescentaUtf8(campo, texto, quantidade, saida);
     }
     const std::size_t inicio = saida.size();
-    if (ascii(texto)) {
+    if (ascii(texto))
         saida += texto;
-    } else {
-        const bool emBytes = appendWin1252Exact(texto, saida) &&
-                             std::all_of(saida.begin() + static_cast<std::ptrdiff_t>(inicio), saida.end(),
-                                         [&](char c) { return m.simples[byte(c)]; });
-        if (!emBytes) {
-            saida.resize(inicio);
-            return acrescentaUtf8(campo, texto, quantidade, saida);
-        }
-    }
+    else if (!acrescentaEmBytes(texto, saida, m))
+        return acrescentaUtf8(campo, texto, quantidade, saida);
     aplicaNoFim(saida, inicio, campo.fonte.passos, m);
     if (quantidade) verificaQuantidade(campo, *quantidade, std::string_view(saida).substr(inicio));
     ajustaLargura(campo, saida, inicio);
@@ -371,7 +376,8 @@ PlanoRegistro::PlanoRegistro(const Tabela& tabela, const Linha& linha) : tabela_
     for (const Campo& campo : tabela) {
         if (constante(campo)) {
             // Constant fields next to each other are written as one run of bytes.
-            if (partes_.empty() || partes_.back().campo) partes_.push_back(Parte{nullptr, constantes_.size(), 0, {}, false, {}});
+            if (partes_.empty() || partes_.back().campo)
+                partes_.push_back(Parte{nullptr, constantes_.size(), 0, {}, false, {}});
             acrescentaConstante(campo, constantes_);
             partes_.back().tamanho = constantes_.size() - partes_.back().inicio;
             continue;

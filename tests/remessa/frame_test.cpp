@@ -66,12 +66,12 @@ TEST(TabelasDeRegistro, DerivarTrocaSoAFaixaPedidaERecusaCampoCruzado) {
 // Characters outside Windows-1252, or whose upper case or fold lies outside
 // it, and malformed UTF-8 take the other way.
 TEST(TabelasDeRegistro, PassosDoEscritorIguaisAsRotinasDeTexto) {
-    const std::vector<std::string> textos = {"",        "  abc d'e\"f  ", "1234567",     "  123 ",    "ção ã",
-                                             "x\ty",    "D'Ávila  ",      "ıſ ā ção",    "œuvre ÿ µ", "a\xC3 b\xA9",
+    const std::vector<std::string> textos = {"",       "  abc d'e\"f  ", "1234567",  "  123 ",    "ção ã",
+                                             "x\ty",   "D'Ávila  ",      "ıſ ā ção", "œuvre ÿ µ", "a\xC3 b\xA9",
                                              "€ 1,00", "ÀÉÎõü 'x'",      "Ⅻ 12 ﬁm"};
     const std::vector<std::vector<Passo>> passos = {
         {N(6)}, {A(5)}, {upper, fold, A(8)}, {upper, A(8), fold}, {apara, A(3)},
-        {primeiros(4), upper, S(6), fold}, {Z(9)}, {primeiros(2), Z(2)}, {S(1)},
+        {primeiros(4), upper, S(6), fold}, {Z(9)}, {primeiros(2), Z(2)}, {S(1)}, {}, {apara}, {fold, N(4), upper},
     };
     const ValoresCalculados valores;
     for (const auto& t : textos) {
