@@ -125,6 +125,11 @@ TEST(Linha, LeTextoNumeroInteiroENulo) {
     EXPECT_EQ(l.numero("C"), 0.0);
     EXPECT_EQ(l.inteiro("E"), 42);
     EXPECT_EQ(l.texto("b"), "7");  // names compare case-insensitively
+    // A name asked from the same place but changed in between reads its own column.
+    std::string nome = "A";
+    EXPECT_EQ(l.texto(nome), "12,5");
+    nome[0] = 'D';
+    EXPECT_EQ(l.texto(nome), "abc");
     try {
         l.numero("D");
         FAIL();
