@@ -23,6 +23,9 @@ namespace cob::remessa {
 class Remessa {
 public:
     Remessa(TF_ArquivoRemessaDetalhe& tela, TQuery& linhas, std::string nomeLinhas, Win1252Writer& arquivo, Ui& ui);
+    // Its plans read through its own `linha`: it stays where it was made.
+    Remessa(const Remessa&) = delete;
+    Remessa& operator=(const Remessa&) = delete;
 
     TF_ArquivoRemessaDetalhe& tela;
     Ui& ui;  // for the messages a layout shows itself (MostraMensagem, kind 1)
