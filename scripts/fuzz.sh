@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 seconds="${1:-20}"
 build=build/fuzz
-harnesses=(import_frame oracle_dialect remessa_input win1252_reader)
+harnesses=(import_frame oracle_dialect remessa_input win1252_reader campo_remessa)
 
 cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCOBRANCA_FUZZ=ON -DCOBRANCA_TESTS=OFF >/dev/null
@@ -24,7 +24,7 @@ cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 # Seeds: the fixtures each harness reads.
 seeds="$build/seeds"
 rm -rf "$seeds"
-mkdir -p "$seeds"/{import_frame,oracle_dialect,remessa_input,win1252_reader} "$build/artifacts"
+mkdir -p "$seeds"/{import_frame,oracle_dialect,remessa_input,win1252_reader,campo_remessa} "$build/artifacts"
 for dir in tests/data/retorno/*/; do
   layout=$(basename "$dir")
   for f in "$dir"*; do
@@ -48,6 +48,10 @@ find tests/data/remessa -type f -name '*.json' | while IFS= read -r f; do
   cp "$f" "$seeds/remessa_input/$(echo "$f" | tr '/' '_')"
 done
 cp fuzz/seeds/remessa_input/* "$seeds/remessa_input/"
+# Fields: width, kind, steps (upper, A 30, fold) and accented names.
+for valor in "José da Conceição" '  D"Ávila  ' "1234567" "Œuvre ÿ" "São Paulo 01234-567"; do
+  printf '\x1e\x00\x03\x00\x00\x04\x1e\x01\x00%s' "$valor" >"$seeds/campo_remessa/$(echo "$valor" | md5sum | cut -c1-8)"
+done
 
 status=0
 for h in "${harnesses[@]}"; do
