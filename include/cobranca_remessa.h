@@ -229,8 +229,8 @@ public:
     const Valor* FindField(std::string_view nome) const override {
         if (fora()) return nullptr;
         const int indice = indiceDe(nome, false);
-        const Celula* c = celula(indice);
-        if (!c) return nullptr;
+        ValorVisto visto;
+        if (!VeColuna(indice, visto)) return nullptr;
         // The value is built for the current row the first time it is asked
         // for, into the column's own Valor: its text keeps its capacity from
         // row to row, so reading allocates nothing once the first rows are read.
@@ -238,12 +238,9 @@ public:
         Valor& v = atuais_[i];
         if (lidoNaLinha_[i] != atual_ + 1) {
             lidoNaLinha_[i] = atual_ + 1;
-            v.tipo_ = static_cast<Valor::Tipo>(c->tipo);
-            v.numero_ = v.tipo_ == Valor::Tipo::Numero ? c->numero : 0.0;
-            if (v.tipo_ == Valor::Tipo::Texto)
-                v.texto_.assign(textos_, static_cast<std::size_t>(c->inicio), c->tamanho);
-            else
-                v.texto_.clear();
+            v.tipo_ = visto.tipo;
+            v.numero_ = visto.numero;
+            v.texto_.assign(visto.texto);
         }
         return &v;
     }

@@ -75,28 +75,13 @@ const CodePage& codePage() {
 
 std::string errorText(int err) { return std::strerror(err); }
 
-}  // namespace
-
-void appendWin1252(std::string_view utf8, std::string& out) {
-    if (utf8detail::isAscii(utf8)) {
-        out += utf8;
-        return;
-    }
+// Writes the Windows-1252 bytes of `utf8` to `out`, which has room for as
+// many bytes as `utf8` (a character takes one byte here and at least one in
+// UTF-8); returns how many. A character without a byte of its own (or a
+// malformed sequence) is written '?', or, when `exact`, stops it: npos.
+std::size_t toWin1252(std::string_view utf8, char* out, bool exact) {
     const CodePage& page = codePage();
-    out.reserve(out.size() + utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        out += b < 0x80 ? utf8[i++] : page.toByte(utf8detail::decode(utf8, i));
-    }
-}
-
-bool appendWin1252Exact(std::string_view utf8, std::string& out) {
-    const std::size_t before = out.size();
-    const CodePage& page = codePage();
-    // A character takes one byte here and at least one in UTF-8: room for
-    // every byte first, written through a pointer, then cut to what was written.
-    out.resize(before + utf8.size());
-    char* o = out.data() + before;
+    char* o = out;
     for (std::size_t i = 0; i < utf8.size();) {
         const auto b = static_cast<unsigned char>(utf8[i]);
         if (b < 0x80) {
@@ -104,15 +89,31 @@ bool appendWin1252Exact(std::string_view utf8, std::string& out) {
             continue;
         }
         const char byte = page.toByte(utf8detail::decode(utf8, i));
-        if (byte == '?') {  // no byte of its own (or a malformed sequence)
-            out.resize(before);
-            return false;
-        }
+        if (byte == '?' && exact) return std::string::npos;
         *o++ = byte;
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
-    return true;
+    return static_cast<std::size_t>(o - out);
 }
+
+// Appends through toWin1252: room for every byte first, then cut to what was written.
+bool appendConverted(std::string_view utf8, std::string& out, bool exact) {
+    const std::size_t before = out.size();
+    out.resize(before + utf8.size());
+    const std::size_t n = toWin1252(utf8, out.data() + before, exact);
+    out.resize(n == std::string::npos ? before : before + n);
+    return n != std::string::npos;
+}
+
+}  // namespace
+
+void appendWin1252(std::string_view utf8, std::string& out) {
+    if (utf8detail::isAscii(utf8))
+        out += utf8;
+    else
+        appendConverted(utf8, out, false);
+}
+
+bool appendWin1252Exact(std::string_view utf8, std::string& out) { return appendConverted(utf8, out, true); }
 
 std::string utf8ToWin1252(std::string_view utf8) {
     std::string out;

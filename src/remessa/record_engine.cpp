@@ -215,24 +215,24 @@ bool imprimivelAscii(const char* p, std::size_t n) {
 
 bool controle(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
-void completa(const Campo& campo, std::string& saida, std::size_t inicio, std::size_t falta) {
-    if (campo.tipo == '9')
-        saida.insert(inicio, falta, '0');
-    else
-        saida.append(falta, ' ');
+// The field from `inicio` on at its width, a byte a character: cut, or
+// padded as its kind asks.
+void daLargura(const Campo& campo, std::string& saida, std::size_t inicio) {
+    const std::size_t largura = static_cast<std::size_t>(campo.tamanho()), n = saida.size() - inicio;
+    if (n > largura)
+        saida.resize(inicio + largura);
+    else if (n < largura && campo.tipo == '9')
+        saida.insert(inicio, largura - n, '0');
+    else if (n < largura)
+        saida.append(largura - n, ' ');
 }
 
-// The width of a field written in Windows-1252: a byte is a character.
+// The same, once its control characters are spaces.
 void ajustaLargura(const Campo& campo, std::string& saida, std::size_t inicio) {
-    const std::size_t largura = static_cast<std::size_t>(campo.tamanho());
     if (!imprimivelAscii(saida.data() + inicio, saida.size() - inicio))
         for (std::size_t i = inicio; i < saida.size(); ++i)
             if (controle(byte(saida[i]))) saida[i] = ' ';
-    const std::size_t n = saida.size() - inicio;
-    if (n > largura)
-        saida.resize(inicio + largura);
-    else if (n < largura)
-        completa(campo, saida, inicio, largura - n);
+    daLargura(campo, saida, inicio);
 }
 
 // Kept out of line: the usual path must not pay for this one's buffers. The
@@ -311,11 +311,7 @@ void escreveForma(const Forma& f, const Campo& campo, std::string_view bytes, co
     }
     if (f.especie == 'A') saida.append(falta, ' ');
     if (quantidade) verificaQuantidade(campo, *quantidade, std::string_view(saida).substr(inicio));
-    const std::size_t largura = static_cast<std::size_t>(campo.tamanho()), escrito = saida.size() - inicio;
-    if (escrito > largura)
-        saida.resize(inicio + largura);
-    else if (escrito < largura)
-        completa(campo, saida, inicio, largura - escrito);
+    daLargura(campo, saida, inicio);  // its table has already made the control characters spaces
 }
 
 // Appends the Windows-1252 bytes of a value that is not plain ASCII, when
