@@ -76,6 +76,14 @@ Fonte especie(bool comRecibo) {
 
 bool imprimeAvalista(const Contexto& c) { return c.linha.numero("IMPRIME_SACADOR_AVALISTA") == 1; }
 
+// Positions 335–394: a column when the guarantor is printed, blank otherwise
+// (the steps make either one sixty characters).
+Fonte avalista(std::string coluna) {
+    return funcao([coluna = std::move(coluna)](
+                      const Contexto& c) { return imprimeAvalista(c) ? c.linha.texto(coluna) : std::string(); },
+                  {upper, A(60), fold});
+}
+
 // ---------------------------------------------------------------------------
 // The lead layout's records.
 
@@ -146,9 +154,7 @@ const Tabela& detalheBradesco() {
         {313, 314, 'X', coluna("UF_CLIENTE", {upper, A(2), fold})},
         {315, 326, 'X', brancos()},
         {327, 334, '9', coluna("CEP_CLIENTE", {N(8)})},
-        {335, 394, 'X', funcao([](const Contexto& c) {
-             return imprimeAvalista(c) ? aplica(c.linha.texto("SACADOR_AVALISTA"), {upper, A(60), fold}) : Espacos(60);
-         })},
+        {335, 394, 'X', avalista("SACADOR_AVALISTA")},
         {395, 400, '9', coluna("SEQUENCIAL_LINHA", {N(6)})},
     };
     return t;
@@ -403,9 +409,7 @@ std::vector<Membro> membros() {
                  .detalhe = deriva(det, factoring)});
 
     v.push_back({.nome = "sulinvest", .indices = {1}, .fraseBanco = bradesco,
-                 .detalhe = deriva(det, junta({factoring, {{335, 394, 'X', funcao([](const Contexto& c) {
-                     return imprimeAvalista(c) ? aplica(c.linha.texto("FONE_CLIENTE"), {upper, A(60), fold}) : Espacos(60);
-                 })}}}))});
+                 .detalhe = deriva(det, junta({factoring, {{335, 394, 'X', avalista("FONE_CLIENTE")}}}))});
 
     v.push_back({
         .nome = "vale_cred", .indices = {1}, .fraseBanco = "a Factoring Vale Cred",

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 
 #include "core/errors.h"
@@ -56,33 +57,56 @@ ValorVisto Linha::visto(const Coluna& coluna) const {
     return visto;
 }
 
+ValorVisto Linha::vistoPorNome(std::string_view coluna) const {
+    if (!posicoes_) {
+        const Valor& v = valor(coluna);
+        return ValorVisto{v.tipo(), v.texto(), v.numero()};
+    }
+    Lembrado& l = lembrados_[(reinterpret_cast<std::uintptr_t>(coluna.data()) >> 3) % lembrados_.size()];
+    if (l.onde != coluna.data() || l.nome != coluna) {
+        const int indice = posicoes_->IndiceColuna(coluna);
+        if (indice < 0) {
+            if (conjunto_.Eof()) return {};
+            semColuna(coluna);
+        }
+        l.onde = coluna.data();
+        l.nome.assign(coluna);
+        l.indice = indice;
+    }
+    ValorVisto v;
+    if (posicoes_->VeColuna(l.indice, v) || conjunto_.Eof()) return v;
+    semColuna(coluna);
+}
+
+bool Linha::nulo(std::string_view coluna) const { return vistoPorNome(coluna).tipo == Valor::Tipo::Nulo; }
+
 std::string Linha::texto(std::string_view coluna) const {
-    const Valor& v = valor(coluna);
-    if (v.isTexto()) return v.texto();
-    if (v.isNumero()) return formatNumber(v.numero());
+    const ValorVisto v = vistoPorNome(coluna);
+    if (v.tipo == Valor::Tipo::Texto) return std::string(v.texto);
+    if (v.tipo == Valor::Tipo::Numero) return formatNumber(v.numero);
     return {};
 }
 
 double Linha::numero(std::string_view coluna) const {
-    const Valor& v = valor(coluna);
-    if (v.isNumero()) return v.numero();
-    if (v.IsNull()) return 0.0;
-    if (auto n = parseNumber(v.texto())) return *n;
-    throw UserError("Campo '" + std::string(coluna) + "' de " + nome_ + ": '" + v.texto() +
+    const ValorVisto v = vistoPorNome(coluna);
+    if (v.tipo == Valor::Tipo::Numero) return v.numero;
+    if (v.tipo == Valor::Tipo::Nulo) return 0.0;
+    if (auto n = parseNumber(v.texto)) return *n;
+    throw UserError("Campo '" + std::string(coluna) + "' de " + nome_ + ": '" + std::string(v.texto) +
                     "' não é um número válido.");
 }
 
 long long Linha::inteiro(std::string_view coluna) const {
-    const Valor& v = valor(coluna);
-    if (v.isNumero()) return std::llround(v.numero());
-    if (v.IsNull()) return 0;
-    const std::string t = trim(v.texto());
+    const ValorVisto v = vistoPorNome(coluna);
+    if (v.tipo == Valor::Tipo::Numero) return std::llround(v.numero);
+    if (v.tipo == Valor::Tipo::Nulo) return 0;
+    const std::string t = trim(std::string(v.texto));
     if (!t.empty()) {
         char* fim = nullptr;
         const long long n = std::strtoll(t.c_str(), &fim, 10);
         if (fim && *fim == '\0' && (std::isdigit(static_cast<unsigned char>(t.back())))) return n;
     }
-    throw UserError("Campo '" + std::string(coluna) + "' de " + nome_ + ": '" + v.texto() +
+    throw UserError("Campo '" + std::string(coluna) + "' de " + nome_ + ": '" + std::string(v.texto) +
                     "' não é um número inteiro válido.");
 }
 

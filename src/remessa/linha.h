@@ -2,6 +2,7 @@
 // Reads the current row of a host dataset the way the layouts read it: as
 // text, as a number (library format settings, decimal comma), as an integer,
 // or as a null test.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -35,7 +36,7 @@ public:
     // As valor(nome), seen without a copy: valid until the dataset moves.
     ValorVisto visto(const Coluna& coluna) const;
 
-    bool nulo(std::string_view coluna) const { return valor(coluna).IsNull(); }
+    bool nulo(std::string_view coluna) const;
     // Null reads "", a number in the library's format ("1234,5").
     std::string texto(std::string_view coluna) const;
     // Null reads 0; a text that is not a number throws UserError.
@@ -48,10 +49,23 @@ public:
 
 private:
     [[noreturn]] void semColuna(std::string_view coluna) const;
+    // The value of a column named in the layout's code, seen without a copy.
+    ValorVisto vistoPorNome(std::string_view coluna) const;
 
     const TDataSet& conjunto_;
     const TColunasPorPosicao* posicoes_;  // nullptr: the dataset is read by name
     std::string nome_;
+
+    // Layout code asks for the same few names, from the same places, record
+    // after record: their positions are kept by where the name lives (a hit
+    // still compares the name itself), as long as the dataset is not
+    // reopened, like a Coluna.
+    struct Lembrado {
+        const char* onde = nullptr;
+        std::string nome;
+        int indice = -1;
+    };
+    mutable std::array<Lembrado, 32> lembrados_;
 };
 
 // A whole number of centavos (or any count computed in floating point) in plain

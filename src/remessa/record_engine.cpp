@@ -182,11 +182,11 @@ bool colunaDeQuantidade(std::string_view coluna) {
 // an amount would reach the bank as a corrupted value. (Bank numbers and
 // check digits may carry letters: they are the layouts' business.) Every
 // character beyond ASCII counts as a letter, in either encoding.
+bool letraOuAlem(unsigned char b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b >= 0x80; }
+
 void verificaQuantidade(const Campo& campo, const Contexto& c, std::string_view valor) {
     for (const char ch : valor) {
-        const unsigned char b = byte(ch);
-        const bool letra = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b >= 0x80;
-        if (!letra) continue;
+        if (!letraOuAlem(byte(ch))) continue;
         throw UserError("Campo '" + campo.fonte.texto + "' de " + c.linha.nomeConjunto() + ": '" +
                         c.linha.texto(campo.fonte.texto) + "' não é um número válido para as posições " +
                         std::to_string(campo.inicio) + " a " + std::to_string(campo.fim) + ".");
@@ -215,9 +215,12 @@ bool imprimivelAscii(const char* p, std::size_t n) {
 
 bool controle(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
-// The field from `inicio` on at its width, a byte a character: cut, or
-// padded as its kind asks.
-void daLargura(const Campo& campo, std::string& saida, std::size_t inicio) {
+// The field from `inicio` on at its width, a byte a character, once its
+// control characters are spaces: cut, or padded as its kind asks.
+void ajustaLargura(const Campo& campo, std::string& saida, std::size_t inicio) {
+    if (!imprimivelAscii(saida.data() + inicio, saida.size() - inicio))
+        for (std::size_t i = inicio; i < saida.size(); ++i)
+            if (controle(byte(saida[i]))) saida[i] = ' ';
     const std::size_t largura = static_cast<std::size_t>(campo.tamanho()), n = saida.size() - inicio;
     if (n > largura)
         saida.resize(inicio + largura);
@@ -225,14 +228,6 @@ void daLargura(const Campo& campo, std::string& saida, std::size_t inicio) {
         saida.insert(inicio, largura - n, '0');
     else if (n < largura)
         saida.append(largura - n, ' ');
-}
-
-// The same, once its control characters are spaces.
-void ajustaLargura(const Campo& campo, std::string& saida, std::size_t inicio) {
-    if (!imprimivelAscii(saida.data() + inicio, saida.size() - inicio))
-        for (std::size_t i = inicio; i < saida.size(); ++i)
-            if (controle(byte(saida[i]))) saida[i] = ' ';
-    daLargura(campo, saida, inicio);
 }
 
 // Kept out of line: the usual path must not pay for this one's buffers. The
@@ -290,28 +285,51 @@ std::optional<Forma> formaDe(const std::vector<Passo>& passos, const Mapas1252& 
     return f;
 }
 
-// A field of that shape from its value's Windows-1252 bytes.
+// A field of that shape from its value's Windows-1252 bytes, written into
+// its place in the record (`campo.tamanho()` bytes at `destino`): trimmed,
+// cut to the formatting's width, padded as its kind asks, then cut or padded
+// to the field's width as every field is.
 void escreveForma(const Forma& f, const Campo& campo, std::string_view bytes, const Contexto* quantidade,
-                  std::string& saida) {
+                  char* destino) {
     std::size_t b = 0, e = bytes.size();
     if (f.apara) {
         while (b < e && f.branco[byte(bytes[b])]) ++b;
         while (e > b && f.branco[byte(bytes[e - 1])]) --e;
     }
     const std::size_t n = std::min(e - b, f.largura);
-    const std::size_t falta = f.apara && (f.especie == 'A' || f.especie == 'N') && n < f.largura ? f.largura - n : 0;
-    const std::size_t inicio = saida.size();
-    if (f.especie == 'N') saida.append(falta, '0');
-    if (f.identidade && imprimivelAscii(bytes.data() + b, n)) {
-        saida.append(bytes.data() + b, n);  // numbers and codes, mostly: nothing to map
-    } else {
-        saida.resize(saida.size() + n);
-        char* o = saida.data() + saida.size() - n;
-        for (std::size_t i = b; i < b + n; ++i) *o++ = f.final[byte(bytes[i])];
+    const char* valor = bytes.data() + b;
+    const bool copia = f.identidade && imprimivelAscii(valor, n);  // numbers and codes, mostly: nothing to map
+    if (quantidade) {
+        auto mapeado = [&](std::size_t i) { return copia ? valor[i] : f.final[byte(valor[i])]; };
+        for (std::size_t i = 0; i < n; ++i)
+            if (letraOuAlem(byte(mapeado(i)))) {
+                std::string texto(n, ' ');
+                for (std::size_t j = 0; j < n; ++j) texto[j] = mapeado(j);
+                verificaQuantidade(campo, *quantidade, texto);
+            }
     }
-    if (f.especie == 'A') saida.append(falta, ' ');
-    if (quantidade) verificaQuantidade(campo, *quantidade, std::string_view(saida).substr(inicio));
-    daLargura(campo, saida, inicio);  // its table has already made the control characters spaces
+    const std::size_t falta = f.apara && (f.especie == 'A' || f.especie == 'N') && n < f.largura ? f.largura - n : 0;
+    const std::size_t zeros = f.especie == 'N' ? falta : 0, espacos = f.especie == 'A' ? falta : 0;
+    // What the steps give is zeros, the value, spaces; the field keeps its
+    // leftmost bytes, or pads what is short on the side its kind pads.
+    const std::size_t largura = static_cast<std::size_t>(campo.tamanho()), total = zeros + n + espacos;
+    std::size_t resta = largura;
+    auto poe = [&](char c, std::size_t k) {
+        k = std::min(k, resta);
+        std::memset(destino, c, k);
+        destino += k;
+        resta -= k;
+    };
+    if (total < largura && campo.tipo == '9') poe('0', largura - total);
+    poe('0', zeros);
+    const std::size_t k = std::min(n, resta);
+    if (copia)
+        std::memcpy(destino, valor, k);
+    else
+        for (std::size_t i = 0; i < k; ++i) destino[i] = f.final[byte(valor[i])];
+    destino += k;
+    resta -= k;
+    poe(' ', resta);  // the 'A' padding, and the field's own
 }
 
 // Appends the Windows-1252 bytes of a value that is not plain ASCII, when
@@ -327,20 +345,12 @@ bool acrescentaEmBytes(std::string_view texto, std::string& saida, const Mapas12
     return false;
 }
 
-// Appends one field: its value (UTF-8) worked by the field's steps, at the
-// field's width, in Windows-1252. `quantidade`: the context of a value that
-// must hold no letters; nullptr when it may. `forma`: the field's steps in
-// one pass, when they have that shape.
-void acrescenta(const Campo& campo, std::string_view texto, const Contexto* quantidade, std::string& saida,
-                const Forma* forma = nullptr) {
+// Appends one field by its steps, whatever their shape: its value (UTF-8)
+// worked on the record's own bytes, at the field's width, in Windows-1252.
+// `quantidade`: the context of a value that must hold no letters; nullptr
+// when it may.
+void acrescentaPassos(const Campo& campo, std::string_view texto, const Contexto* quantidade, std::string& saida) {
     const Mapas1252& m = mapas();
-    if (forma) {
-        if (ascii(texto)) return escreveForma(*forma, campo, texto, quantidade, saida);
-        thread_local std::string convertido;
-        convertido.clear();
-        if (acrescentaEmBytes(texto, convertido, m)) return escreveForma(*forma, campo, convertido, quantidade, saida);
-        return acrescentaUtf8(campo, texto, quantidade, saida);
-    }
     const std::size_t inicio = saida.size();
     if (ascii(texto))
         saida += texto;
@@ -349,6 +359,30 @@ void acrescenta(const Campo& campo, std::string_view texto, const Contexto* quan
     aplicaNoFim(saida, inicio, campo.fonte.passos, m);
     if (quantidade) verificaQuantidade(campo, *quantidade, std::string_view(saida).substr(inicio));
     ajustaLargura(campo, saida, inicio);
+}
+
+// Writes one field into its place in the record (`campo.tamanho()` bytes at
+// `destino`). `forma`: the field's steps in one pass, when they have that shape.
+void escreve(const Campo& campo, std::string_view texto, const Contexto* quantidade, char* destino,
+             const Forma* forma) {
+    if (forma) {
+        if (ascii(texto)) return escreveForma(*forma, campo, texto, quantidade, destino);
+        thread_local std::string convertido;
+        convertido.clear();
+        if (acrescentaEmBytes(texto, convertido, mapas()))
+            return escreveForma(*forma, campo, convertido, quantidade, destino);
+    }
+    // Any other steps, or a value no table takes, on a buffer of the thread's.
+    thread_local std::string buffer;
+    buffer.clear();
+    acrescentaPassos(campo, texto, quantidade, buffer);
+    std::memcpy(destino, buffer.data(), buffer.size());
+}
+
+void acrescenta(const Campo& campo, std::string_view texto, std::string& saida) {
+    const std::size_t inicio = saida.size();
+    saida.resize(inicio + static_cast<std::size_t>(campo.tamanho()));
+    escreve(campo, texto, nullptr, saida.data() + inicio, nullptr);
 }
 
 bool constante(const Campo& campo) {
@@ -362,28 +396,27 @@ void acrescentaConstante(const Campo& campo, std::string& saida) {
     switch (campo.fonte.tipo) {
     case Fonte::Tipo::Brancos: saida.append(largura, ' '); return;
     case Fonte::Tipo::Zeros: saida.append(largura, '0'); return;
-    default: acrescenta(campo, campo.fonte.texto, nullptr, saida); return;
+    default: acrescenta(campo, campo.fonte.texto, saida); return;
     }
 }
 
 }  // namespace
 
 PlanoRegistro::PlanoRegistro(const Tabela& tabela, const Linha& linha) : tabela_(&tabela), linha_(&linha) {
+    // The record starts as a copy of its constant bytes; each other field is
+    // then written into its own place.
     for (const Campo& campo : tabela) {
         if (constante(campo)) {
-            // Constant fields next to each other are written as one run of bytes.
-            if (partes_.empty() || partes_.back().campo)
-                partes_.push_back(Parte{nullptr, constantes_.size(), 0, {}, false, {}});
-            acrescentaConstante(campo, constantes_);
-            partes_.back().tamanho = constantes_.size() - partes_.back().inicio;
+            acrescentaConstante(campo, modelo_);
             continue;
         }
-        Parte p{&campo, 0, 0, {}, false, formaDe(campo.fonte.passos, mapas())};
+        Parte p{&campo, modelo_.size(), {}, false, formaDe(campo.fonte.passos, mapas())};
         if (campo.fonte.tipo == Fonte::Tipo::Coluna) {
             p.coluna = linha.coluna(campo.fonte.texto);
             p.quantidade = campo.tipo == '9' && colunaDeQuantidade(campo.fonte.texto);
         }
         partes_.push_back(std::move(p));
+        modelo_.append(static_cast<std::size_t>(campo.tamanho()), ' ');
     }
 }
 
@@ -392,11 +425,10 @@ bool PlanoRegistro::de(const Tabela& tabela) const {
 }
 
 void PlanoRegistro::monta(const Contexto& c, std::string& saida) const {
+    const std::size_t base = saida.size();
+    saida += modelo_;
     for (const Parte& p : partes_) {
-        if (!p.campo) {
-            saida.append(constantes_, p.inicio, p.tamanho);
-            continue;
-        }
+        char* destino = saida.data() + base + p.deslocamento;
         const Fonte& f = p.campo->fonte;
         const Forma* forma = p.forma ? &*p.forma : nullptr;
         switch (f.tipo) {
@@ -404,21 +436,21 @@ void PlanoRegistro::monta(const Contexto& c, std::string& saida) const {
             const ValorVisto v = linha_->visto(*p.coluna);
             const Contexto* quantidade = p.quantidade ? &c : nullptr;
             if (v.tipo == Valor::Tipo::Numero)
-                acrescenta(*p.campo, formatNumber(v.numero), quantidade, saida, forma);
+                escreve(*p.campo, formatNumber(v.numero), quantidade, destino, forma);
             else
-                acrescenta(*p.campo, v.texto, quantidade, saida, forma);
+                escreve(*p.campo, v.texto, quantidade, destino, forma);
             break;
         }
-        case Fonte::Tipo::Valor: acrescenta(*p.campo, c.valor(f.texto), nullptr, saida, forma); break;
+        case Fonte::Tipo::Valor: escreve(*p.campo, c.valor(f.texto), nullptr, destino, forma); break;
         case Fonte::Tipo::Sequencia: {
             char digitos[24];
             const auto fim = std::to_chars(digitos, digitos + sizeof digitos, c.sequencia).ptr;
-            acrescenta(*p.campo, std::string_view(digitos, static_cast<std::size_t>(fim - digitos)), nullptr, saida,
-                       forma);
+            escreve(*p.campo, std::string_view(digitos, static_cast<std::size_t>(fim - digitos)), nullptr, destino,
+                    forma);
             break;
         }
-        case Fonte::Tipo::Funcao: acrescenta(*p.campo, f.funcao(c), nullptr, saida, forma); break;
-        default: acrescentaConstante(*p.campo, saida); break;  // not reached: constants are runs
+        case Fonte::Tipo::Funcao: escreve(*p.campo, f.funcao(c), nullptr, destino, forma); break;
+        default: break;  // not reached: constants are in the record from the start
         }
     }
 }

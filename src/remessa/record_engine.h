@@ -124,8 +124,8 @@ struct Forma {
     char especie = 0;
 };
 
-// A table made ready for one dataset: the constant fields joined into runs
-// of bytes, every column looked up once. The table and the dataset's reader
+// A table made ready for one dataset: the record's constant bytes laid out
+// once, every column looked up once. The table and the dataset's reader
 // must outlive it.
 class PlanoRegistro {
 public:
@@ -139,19 +139,18 @@ public:
 
 private:
     struct Parte {
-        const Campo* campo;      // nullptr: a run of constant bytes
-        std::size_t inicio;      // the run in constantes_
-        std::size_t tamanho;
+        const Campo* campo;
+        std::size_t deslocamento;  // where the field starts in the record
         std::optional<Linha::Coluna> coluna;  // of a column field
-        bool quantidade;         // a column that must hold no letters
+        bool quantidade;           // a column that must hold no letters
         std::optional<Forma> forma;  // the steps in one pass, when they allow it
     };
     const Tabela* tabela_;
     const Campo* campos_ = tabela_->data();
     std::size_t quantos_ = tabela_->size();
     const Linha* linha_;
-    std::string constantes_;
-    std::vector<Parte> partes_;
+    std::string modelo_;        // the record's constant bytes, blanks where the others go
+    std::vector<Parte> partes_;  // the fields that are not constant
 };
 
 // The record of a table for the current row, as the file has it, read back
