@@ -17,16 +17,18 @@ namespace {
 // Field rules the tables cannot say by themselves.
 
 // Positions 71–82: the bank's own number, twelve zeros while the bank has not
-// numbered the title yet.
-Fonte nossoNumero(std::string coluna, char especie) {
-    return funcao([coluna, especie](const Contexto& c) {
-        const std::string nn = cob::trim(cob::upper(c.linha.texto(coluna)));
-        if (nn.empty() || nn == "." || nn == "0") return std::string(12, '0');
-        return FormataCampo(nn, especie, 12);
-    });
+// numbered the title yet ("", "." or "0").
+Fonte nossoNumero(const std::string& nome, char especie) {
+    const Fonte numero = coluna(nome, {upper, especie == 'N' ? N(12) : A(12)});
+    return quando({aparadoIgual(nome, "")}, zeros(),
+                  quando({aparadoIgual(nome, ".")}, zeros(), quando({aparadoIgual(nome, "0")}, zeros(), numero)));
 }
 
-bool temMulta(const Contexto& c) { return c.linha.numero("PORCENTAGEM_MULTA_CHAR") > 0; }
+const Condicao multa = numeroMaiorQue("PORCENTAGEM_MULTA_CHAR", 0);
+
+// Whether the discount field carries discount and abatement together.
+const std::vector<Condicao> somaNoDesconto = {numeroIgual("POSSUE_APENAS_INST_ABATIMENTO", 0),
+                                              numeroIgual("TIPO_COBRANCA", 2)};
 
 bool descontoSomaAbatimento(const Contexto& c) {
     return c.linha.numero("POSSUE_APENAS_INST_ABATIMENTO") == 0 && c.linha.numero("TIPO_COBRANCA") == 2;
@@ -36,52 +38,36 @@ std::string somaDescontoAbatimento(const Contexto& c) {
     return inteiroEmDigitos(c.linha.numero("VALOR_DESCONTO") + c.linha.numero("VALOR_ABATIMENTO"));
 }
 
+Fonte somaNoDescontoOu(Fonte desconto) {
+    return quando(somaNoDesconto, funcao(somaDescontoAbatimento, {N(13)}), std::move(desconto));
+}
+
+// A column's numeric value in whole units, as the factoring members write amounts.
+Fonte emUnidades(std::string coluna) {
+    return funcao([coluna = std::move(coluna)](const Contexto& c) { return inteiroEmDigitos(c.linha.numero(coluna)); },
+                  {N(13)});
+}
+
 // Discount and abatement of the lead (positions 180–192 and 206–218).
-Fonte desconto() {
-    return funcao([](const Contexto& c) {
-        return FormataCampo(descontoSomaAbatimento(c) ? somaDescontoAbatimento(c) : c.linha.texto("VALOR_DESCONTO"),
-                            'N', 13);
-    });
-}
-Fonte abatimento() {
-    return funcao([](const Contexto& c) {
-        return descontoSomaAbatimento(c) ? std::string(13, '0') : FormataCampo(c.linha.texto("VALOR_ABATIMENTO"), 'N', 13);
-    });
-}
+Fonte desconto() { return somaNoDescontoOu(coluna("VALOR_DESCONTO", {N(13)})); }
+Fonte abatimento() { return quando(somaNoDesconto, zeros(), coluna("VALOR_ABATIMENTO", {N(13)})); }
 // The factoring members write both from their numeric values.
-Fonte descontoNumerico() {
-    return funcao([](const Contexto& c) {
-        return FormataCampo(descontoSomaAbatimento(c) ? somaDescontoAbatimento(c)
-                                                      : inteiroEmDigitos(c.linha.numero("VALOR_DESCONTO")),
-                            'N', 13);
-    });
-}
-Fonte abatimentoNumerico() {
-    return funcao([](const Contexto& c) {
-        return descontoSomaAbatimento(c) ? std::string(13, '0')
-                                         : FormataCampo(inteiroEmDigitos(c.linha.numero("VALOR_ABATIMENTO")), 'N', 13);
-    });
-}
+Fonte descontoNumerico() { return somaNoDescontoOu(emUnidades("VALOR_DESCONTO")); }
+Fonte abatimentoNumerico() { return quando(somaNoDesconto, zeros(), emUnidades("VALOR_ABATIMENTO")); }
 
 Fonte especie(bool comRecibo) {
-    return funcao([comRecibo](const Contexto& c) -> std::string {
-        const std::string e = c.linha.texto("ESPECIE_BOLETO");
-        if (e == "DM") return "01";
-        if (e == "NP") return "02";
-        if (comRecibo && e == "RC") return "05";
-        if (comRecibo && e == "DS") return "12";
-        return "99";
-    });
+    Fonte outra = literal("99");
+    if (comRecibo)
+        outra = quando({textoIgual("ESPECIE_BOLETO", "RC")}, literal("05"),
+                       quando({textoIgual("ESPECIE_BOLETO", "DS")}, literal("12"), std::move(outra)));
+    return quando({textoIgual("ESPECIE_BOLETO", "DM")}, literal("01"),
+                  quando({textoIgual("ESPECIE_BOLETO", "NP")}, literal("02"), std::move(outra)));
 }
 
-bool imprimeAvalista(const Contexto& c) { return c.linha.numero("IMPRIME_SACADOR_AVALISTA") == 1; }
-
-// Positions 335–394: a column when the guarantor is printed, blank otherwise
-// (the steps make either one sixty characters).
-Fonte avalista(std::string coluna) {
-    return funcao([coluna = std::move(coluna)](
-                      const Contexto& c) { return imprimeAvalista(c) ? c.linha.texto(coluna) : std::string(); },
-                  {upper, A(60), fold});
+// Positions 335–394: a column when the guarantor is printed, blank otherwise.
+Fonte avalista(std::string nome) {
+    return quando({numeroIgual("IMPRIME_SACADOR_AVALISTA", 1)}, coluna(std::move(nome), {upper, A(60), fold}),
+                  brancos());
 }
 
 // ---------------------------------------------------------------------------
@@ -118,13 +104,11 @@ const Tabela& detalheBradesco() {
         {21, 37, '9', valor("IDENTIFICACAO_EMPRESA", {N(17)})},
         {38, 62, 'X', coluna("SEU_NUMERO", {upper, A(25)})},
         {63, 65, '9', zeros()},
-        {66, 66, '9', funcao([](const Contexto& c) { return std::string(temMulta(c) ? "2" : "0"); })},
-        {67, 70, '9', funcao([](const Contexto& c) {
-             return temMulta(c) ? FormataCampo(c.linha.texto("PORCENTAGEM_MULTA_CHAR"), 'N', 4) : std::string("0000");
-         })},
+        {66, 66, '9', quando({multa}, literal("2"), literal("0"))},
+        {67, 70, '9', quando({multa}, coluna("PORCENTAGEM_MULTA_CHAR", {N(4)}), zeros())},
         {71, 82, 'X', nossoNumero("NOSSO_NUMERO", 'A')},
         {83, 92, '9', zeros()},
-        {93, 93, '9', funcao([](const Contexto& c) { return std::string(c.linha.numero("IMPRIME_BOLETO") == 1 ? "2" : "1"); })},
+        {93, 93, '9', quando({numeroIgual("IMPRIME_BOLETO", 1)}, literal("2"), literal("1"))},
         {94, 94, 'X', literal("N")},
         {95, 104, 'X', brancos()},
         {105, 105, 'X', brancos()},
@@ -137,7 +121,7 @@ const Tabela& detalheBradesco() {
         {140, 142, '9', zeros()},
         {143, 147, '9', zeros()},
         {148, 149, '9', especie(false)},
-        {150, 150, 'X', funcao([](const Contexto& c) { return std::string(c.linha.texto("ACEITE_COBRANCA") == "S" ? "A" : "N"); })},
+        {150, 150, 'X', quando({textoIgual("ACEITE_COBRANCA", "S")}, literal("A"), literal("N"))},
         {151, 156, '9', coluna("DATA_EMISSAO", {N(6)})},
         {157, 158, '9', coluna("INSTRUCAO_1", {N(2)})},
         {159, 160, '9', coluna("INSTRUCAO_2", {N(2)})},

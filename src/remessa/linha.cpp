@@ -57,25 +57,29 @@ ValorVisto Linha::visto(const Coluna& coluna) const {
     return visto;
 }
 
-ValorVisto Linha::vistoPorNome(std::string_view coluna) const {
-    if (!posicoes_) {
-        const Valor& v = valor(coluna);
-        return ValorVisto{v.tipo(), v.texto(), v.numero()};
-    }
+int Linha::indicePorNome(std::string_view coluna) const {
     Lembrado& l = lembrados_[(reinterpret_cast<std::uintptr_t>(coluna.data()) >> 3) % lembrados_.size()];
-    if (l.onde != coluna.data() || l.nome != coluna) {
-        const int indice = posicoes_->IndiceColuna(coluna);
-        if (indice < 0) {
-            if (conjunto_.Eof()) return {};
-            semColuna(coluna);
-        }
+    if (l.onde == coluna.data() && l.nome == coluna) return l.indice;
+    const int indice = posicoes_->IndiceColuna(coluna);
+    if (indice >= 0) {
         l.onde = coluna.data();
         l.nome.assign(coluna);
         l.indice = indice;
     }
+    return indice;
+}
+
+ValorVisto Linha::vistoPorNome(std::string_view coluna) const {
     ValorVisto v;
-    if (posicoes_->VeColuna(l.indice, v) || conjunto_.Eof()) return v;
-    semColuna(coluna);
+    if (!posicoes_) {
+        const Valor& x = valor(coluna);
+        v.tipo = x.tipo();
+        v.texto = x.texto();
+        v.numero = x.numero();
+    } else if (!posicoes_->VeColuna(indicePorNome(coluna), v) && !conjunto_.Eof()) {
+        semColuna(coluna);
+    }
+    return v;
 }
 
 bool Linha::nulo(std::string_view coluna) const { return vistoPorNome(coluna).tipo == Valor::Tipo::Nulo; }
@@ -87,8 +91,11 @@ std::string Linha::texto(std::string_view coluna) const {
     return {};
 }
 
-double Linha::numero(std::string_view coluna) const {
-    const ValorVisto v = vistoPorNome(coluna);
+double Linha::numero(std::string_view coluna) const { return numeroDe(vistoPorNome(coluna), coluna); }
+
+double Linha::numero(const Coluna& coluna) const { return numeroDe(visto(coluna), coluna.nome()); }
+
+double Linha::numeroDe(const ValorVisto& v, std::string_view coluna) const {
     if (v.tipo == Valor::Tipo::Numero) return v.numero;
     if (v.tipo == Valor::Tipo::Nulo) return 0.0;
     if (auto n = parseNumber(v.texto)) return *n;

@@ -41,6 +41,7 @@ public:
     std::string texto(std::string_view coluna) const;
     // Null reads 0; a text that is not a number throws UserError.
     double numero(std::string_view coluna) const;
+    double numero(const Coluna& coluna) const;
     // Null reads 0; a number is rounded; a text must be an integer.
     long long inteiro(std::string_view coluna) const;
 
@@ -51,6 +52,9 @@ private:
     [[noreturn]] void semColuna(std::string_view coluna) const;
     // The value of a column named in the layout's code, seen without a copy.
     ValorVisto vistoPorNome(std::string_view coluna) const;
+    double numeroDe(const ValorVisto& valor, std::string_view coluna) const;
+    // Its position in a dataset that offers positions; -1 when it has none.
+    int indicePorNome(std::string_view coluna) const;
 
     const TDataSet& conjunto_;
     const TColunasPorPosicao* posicoes_;  // nullptr: the dataset is read by name

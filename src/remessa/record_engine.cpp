@@ -49,6 +49,13 @@ namespace {
 
 bool ascii(std::string_view s) { return utf8detail::isAscii(s); }
 
+std::string_view aparado(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
+    return s.substr(b, e - b);
+}
+
 void apara(std::string& s) {
     std::size_t b = 0, e = s.size();
     while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
@@ -363,8 +370,8 @@ void acrescentaPassos(const Campo& campo, std::string_view texto, const Contexto
 
 // Writes one field into its place in the record (`campo.tamanho()` bytes at
 // `destino`). `forma`: the field's steps in one pass, when they have that shape.
-void escreve(const Campo& campo, std::string_view texto, const Contexto* quantidade, char* destino,
-             const Forma* forma) {
+void escreveCampo(const Campo& campo, std::string_view texto, const Contexto* quantidade, char* destino,
+                  const Forma* forma) {
     if (forma) {
         if (ascii(texto)) return escreveForma(*forma, campo, texto, quantidade, destino);
         thread_local std::string convertido;
@@ -382,7 +389,7 @@ void escreve(const Campo& campo, std::string_view texto, const Contexto* quantid
 void acrescenta(const Campo& campo, std::string_view texto, std::string& saida) {
     const std::size_t inicio = saida.size();
     saida.resize(inicio + static_cast<std::size_t>(campo.tamanho()));
-    escreve(campo, texto, nullptr, saida.data() + inicio, nullptr);
+    escreveCampo(campo, texto, nullptr, saida.data() + inicio, nullptr);
 }
 
 bool constante(const Campo& campo) {
@@ -410,49 +417,91 @@ PlanoRegistro::PlanoRegistro(const Tabela& tabela, const Linha& linha) : tabela_
             acrescentaConstante(campo, modelo_);
             continue;
         }
-        Parte p{&campo, modelo_.size(), {}, false, formaDe(campo.fonte.passos, mapas())};
-        if (campo.fonte.tipo == Fonte::Tipo::Coluna) {
-            p.coluna = linha.coluna(campo.fonte.texto);
-            p.quantidade = campo.tipo == '9' && colunaDeQuantidade(campo.fonte.texto);
-        }
-        partes_.push_back(std::move(p));
+        partes_.push_back(parte(campo, modelo_.size()));
         modelo_.append(static_cast<std::size_t>(campo.tamanho()), ' ');
     }
+}
+
+PlanoRegistro::Parte PlanoRegistro::parte(const Campo& campo, std::size_t deslocamento) {
+    Parte p{&campo, deslocamento, {}, false, {}, {}, {}, {}};
+    if (campo.fonte.tipo == Fonte::Tipo::Quando) {
+        for (const Condicao& c : campo.fonte.condicoes) p.testes.push_back(linha_->coluna(c.coluna));
+        for (const Fonte& f : campo.fonte.ramos) {
+            ramos_.push_back(std::make_unique<Campo>(Campo{campo.inicio, campo.fim, campo.tipo, f}));
+            p.ramos.push_back(parte(*ramos_.back(), deslocamento));
+        }
+    } else if (constante(campo)) {
+        p.constante.emplace();
+        acrescentaConstante(campo, *p.constante);
+    } else {
+        p.forma = formaDe(campo.fonte.passos, mapas());
+        if (campo.fonte.tipo == Fonte::Tipo::Coluna) {
+            p.coluna = linha_->coluna(campo.fonte.texto);
+            p.quantidade = campo.tipo == '9' && colunaDeQuantidade(campo.fonte.texto);
+        }
+    }
+    return p;
 }
 
 bool PlanoRegistro::de(const Tabela& tabela) const {
     return tabela_ == &tabela && campos_ == tabela.data() && quantos_ == tabela.size();
 }
 
+bool PlanoRegistro::vale(const Condicao& condicao, const Linha::Coluna& coluna) const {
+    switch (condicao.teste) {
+    case Condicao::Teste::NumeroIgual: return linha_->numero(coluna) == condicao.numero;
+    case Condicao::Teste::NumeroMaior: return linha_->numero(coluna) > condicao.numero;
+    case Condicao::Teste::TextoIgual:
+    case Condicao::Teste::AparadoIgual: break;
+    }
+    const ValorVisto v = linha_->visto(coluna);
+    if (v.tipo == Valor::Tipo::Numero) {
+        const std::string texto = formatNumber(v.numero);
+        return (condicao.teste == Condicao::Teste::AparadoIgual ? aparado(texto) : texto) == condicao.texto;
+    }
+    return (condicao.teste == Condicao::Teste::AparadoIgual ? aparado(v.texto) : v.texto) == condicao.texto;
+}
+
+void PlanoRegistro::escreve(const Parte& p, const Contexto& c, char* destino) const {
+    if (!p.ramos.empty()) {
+        const std::vector<Condicao>& condicoes = p.campo->fonte.condicoes;
+        bool todas = true;
+        for (std::size_t i = 0; todas && i < condicoes.size(); ++i) todas = vale(condicoes[i], p.testes[i]);
+        return escreve(p.ramos[todas ? 0 : 1], c, destino);
+    }
+    if (p.constante) {
+        std::memcpy(destino, p.constante->data(), p.constante->size());
+        return;
+    }
+    const Fonte& f = p.campo->fonte;
+    const Forma* forma = p.forma ? &*p.forma : nullptr;
+    switch (f.tipo) {
+    case Fonte::Tipo::Coluna: {
+        const ValorVisto v = linha_->visto(*p.coluna);
+        const Contexto* quantidade = p.quantidade ? &c : nullptr;
+        if (v.tipo == Valor::Tipo::Numero)
+            escreveCampo(*p.campo, formatNumber(v.numero), quantidade, destino, forma);
+        else
+            escreveCampo(*p.campo, v.texto, quantidade, destino, forma);
+        break;
+    }
+    case Fonte::Tipo::Valor: escreveCampo(*p.campo, c.valor(f.texto), nullptr, destino, forma); break;
+    case Fonte::Tipo::Sequencia: {
+        char digitos[24];
+        const auto fim = std::to_chars(digitos, digitos + sizeof digitos, c.sequencia).ptr;
+        escreveCampo(*p.campo, std::string_view(digitos, static_cast<std::size_t>(fim - digitos)), nullptr, destino,
+                     forma);
+        break;
+    }
+    case Fonte::Tipo::Funcao: escreveCampo(*p.campo, f.funcao(c), nullptr, destino, forma); break;
+    default: break;  // not reached: constants and choices are taken above
+    }
+}
+
 void PlanoRegistro::monta(const Contexto& c, std::string& saida) const {
     const std::size_t base = saida.size();
     saida += modelo_;
-    for (const Parte& p : partes_) {
-        char* destino = saida.data() + base + p.deslocamento;
-        const Fonte& f = p.campo->fonte;
-        const Forma* forma = p.forma ? &*p.forma : nullptr;
-        switch (f.tipo) {
-        case Fonte::Tipo::Coluna: {
-            const ValorVisto v = linha_->visto(*p.coluna);
-            const Contexto* quantidade = p.quantidade ? &c : nullptr;
-            if (v.tipo == Valor::Tipo::Numero)
-                escreve(*p.campo, formatNumber(v.numero), quantidade, destino, forma);
-            else
-                escreve(*p.campo, v.texto, quantidade, destino, forma);
-            break;
-        }
-        case Fonte::Tipo::Valor: escreve(*p.campo, c.valor(f.texto), nullptr, destino, forma); break;
-        case Fonte::Tipo::Sequencia: {
-            char digitos[24];
-            const auto fim = std::to_chars(digitos, digitos + sizeof digitos, c.sequencia).ptr;
-            escreve(*p.campo, std::string_view(digitos, static_cast<std::size_t>(fim - digitos)), nullptr, destino,
-                    forma);
-            break;
-        }
-        case Fonte::Tipo::Funcao: escreve(*p.campo, f.funcao(c), nullptr, destino, forma); break;
-        default: break;  // not reached: constants are in the record from the start
-        }
-    }
+    for (const Parte& p : partes_) escreve(p, c, saida.data() + base + p.deslocamento);
 }
 
 std::string montaRegistro(const Tabela& tabela, const Contexto& contexto) {
@@ -478,11 +527,24 @@ Tabela deriva(Tabela base, std::initializer_list<Campo> substitutos) {
     return deriva(std::move(base), std::vector<Campo>(substitutos));
 }
 
+namespace {
+
+// A literal of the source (or of either branch of a choice) that is not as
+// long as the field.
+std::optional<std::string> literalForaDoTamanho(const Fonte& fonte, const Campo& campo) {
+    if (fonte.tipo == Fonte::Tipo::Literal && static_cast<int>(charCount(fonte.texto)) != campo.tamanho())
+        return "literal \"" + fonte.texto + "\" não tem o tamanho do campo " + DescrevePosicao(campo.posicao());
+    for (const Fonte& ramo : fonte.ramos)
+        if (auto problema = literalForaDoTamanho(ramo, campo)) return problema;
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> verificaCobertura(const Tabela& tabela, int largura) {
     if (auto problema = VerificaLadrilho(PosicoesDe(tabela), largura)) return problema;
     for (const Campo& c : tabela)
-        if (c.fonte.tipo == Fonte::Tipo::Literal && static_cast<int>(charCount(c.fonte.texto)) != c.tamanho())
-            return "literal \"" + c.fonte.texto + "\" não tem o tamanho do campo " + DescrevePosicao(c.posicao());
+        if (auto problema = literalForaDoTamanho(c.fonte, c)) return problema;
     return std::nullopt;
 }
 

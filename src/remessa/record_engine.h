@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,31 +67,70 @@ std::string aplica(std::string texto, const std::vector<Passo>& passos);
 
 using Funcao = std::function<std::string(const Contexto&)>;
 
+// A test of the current row that chooses between two sources of a field,
+// read the way layout code reads a column (Linha::numero, Linha::texto).
+struct Condicao {
+    enum class Teste {
+        NumeroIgual,   // the column as a number equals `numero`
+        NumeroMaior,   // ... is greater than `numero`
+        TextoIgual,    // the column as text is `texto`
+        AparadoIgual,  // ... is `texto` once trimmed
+    };
+    std::string coluna;
+    Teste teste;
+    double numero = 0;
+    std::string texto;
+};
+
+inline Condicao numeroIgual(std::string coluna, double n) {
+    return {std::move(coluna), Condicao::Teste::NumeroIgual, n, {}};
+}
+inline Condicao numeroMaiorQue(std::string coluna, double n) {
+    return {std::move(coluna), Condicao::Teste::NumeroMaior, n, {}};
+}
+inline Condicao textoIgual(std::string coluna, std::string t) {
+    return {std::move(coluna), Condicao::Teste::TextoIgual, 0, std::move(t)};
+}
+inline Condicao aparadoIgual(std::string coluna, std::string t) {
+    return {std::move(coluna), Condicao::Teste::AparadoIgual, 0, std::move(t)};
+}
+
 // Where a field's text comes from.
 struct Fonte {
-    enum class Tipo { Literal, Brancos, Zeros, Coluna, Valor, Sequencia, Funcao };
+    enum class Tipo { Literal, Brancos, Zeros, Coluna, Valor, Sequencia, Funcao, Quando };
     Tipo tipo;
     std::string texto;  // the literal, the column or the computed value's name
     std::vector<Passo> passos;
     Funcao funcao;
+    std::vector<Condicao> condicoes;  // Quando: the tests, every one must hold...
+    std::vector<Fonte> ramos;         // ...for the first source; the second otherwise
 };
 
-inline Fonte literal(std::string texto) { return {Fonte::Tipo::Literal, std::move(texto), {}, {}}; }
+inline Fonte literal(std::string texto) { return {Fonte::Tipo::Literal, std::move(texto), {}, {}, {}, {}}; }
 // A constant formatted like a value ("COBRANCA", A 15).
 inline Fonte literal(std::string texto, const std::vector<Passo>& passos) {
     return literal(aplica(std::move(texto), passos));
 }
-inline Fonte brancos() { return {Fonte::Tipo::Brancos, {}, {}, {}}; }
-inline Fonte zeros() { return {Fonte::Tipo::Zeros, {}, {}, {}}; }
+inline Fonte brancos() { return {Fonte::Tipo::Brancos, {}, {}, {}, {}, {}}; }
+inline Fonte zeros() { return {Fonte::Tipo::Zeros, {}, {}, {}, {}, {}}; }
 inline Fonte coluna(std::string nome, std::vector<Passo> passos = {}) {
-    return {Fonte::Tipo::Coluna, std::move(nome), std::move(passos), {}};
+    return {Fonte::Tipo::Coluna, std::move(nome), std::move(passos), {}, {}, {}};
 }
 inline Fonte valor(std::string nome, std::vector<Passo> passos = {}) {
-    return {Fonte::Tipo::Valor, std::move(nome), std::move(passos), {}};
+    return {Fonte::Tipo::Valor, std::move(nome), std::move(passos), {}, {}, {}};
 }
 // Code for what a table cannot say; the steps apply to its result.
 inline Fonte funcao(Funcao f, std::vector<Passo> passos = {}) {
-    return {Fonte::Tipo::Funcao, {}, std::move(passos), std::move(f)};
+    return {Fonte::Tipo::Funcao, {}, std::move(passos), std::move(f), {}, {}};
+}
+// `entao` when every test holds for the current row, `senao` otherwise; the
+// tests are read in order, and the first that fails ends the reading. Each
+// source is written as the field's own, with its own steps.
+inline Fonte quando(std::vector<Condicao> condicoes, Fonte entao, Fonte senao) {
+    std::vector<Fonte> ramos;
+    ramos.push_back(std::move(entao));
+    ramos.push_back(std::move(senao));
+    return {Fonte::Tipo::Quando, {}, {}, {}, std::move(condicoes), std::move(ramos)};
 }
 // A column the layout reads "from its second character" of a fixed-width
 // form: the value padded with zeros to `largura`, without its first
@@ -98,7 +138,9 @@ inline Fonte funcao(Funcao f, std::vector<Passo> passos = {}) {
 // the padding comes first (150 centavos must stay 150, not become 50).
 Fonte aPartirDoSegundo(std::string coluna, int largura);
 // The record's sequence number (Contexto::sequencia).
-inline Fonte sequencia(std::vector<Passo> passos) { return {Fonte::Tipo::Sequencia, {}, std::move(passos), {}}; }
+inline Fonte sequencia(std::vector<Passo> passos) {
+    return {Fonte::Tipo::Sequencia, {}, std::move(passos), {}, {}, {}};
+}
 
 struct Campo {
     int inicio;  // first position (1-based)
@@ -139,18 +181,26 @@ public:
 
 private:
     struct Parte {
-        const Campo* campo;
+        const Campo* campo;        // for a choice's branch: the field with the branch as its source
         std::size_t deslocamento;  // where the field starts in the record
         std::optional<Linha::Coluna> coluna;  // of a column field
-        bool quantidade;           // a column that must hold no letters
+        bool quantidade = false;   // a column that must hold no letters
         std::optional<Forma> forma;  // the steps in one pass, when they allow it
+        std::optional<std::string> constante;  // a branch whose bytes never change
+        std::vector<Linha::Coluna> testes;      // a choice: the column of each test...
+        std::vector<Parte> ramos;               // ...and its two branches
     };
+    Parte parte(const Campo& campo, std::size_t deslocamento);
+    void escreve(const Parte& parte, const Contexto& contexto, char* destino) const;
+    bool vale(const Condicao& condicao, const Linha::Coluna& coluna) const;
+
     const Tabela* tabela_;
     const Campo* campos_ = tabela_->data();
     std::size_t quantos_ = tabela_->size();
     const Linha* linha_;
     std::string modelo_;        // the record's constant bytes, blanks where the others go
     std::vector<Parte> partes_;  // the fields that are not constant
+    std::vector<std::unique_ptr<Campo>> ramos_;  // the branches' fields, where their parts point
 };
 
 // The record of a table for the current row, as the file has it, read back

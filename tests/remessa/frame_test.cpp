@@ -48,6 +48,8 @@ TEST(TabelasDeRegistro, VerificacaoApontaLacunaSobreposicaoETamanho) {
         {{{1, 3, 'X', brancos()}, {3, 5, 'X', brancos()}}, "campo 3-5 sobrepõe a posição 3"},
         {{{1, 4, 'X', brancos()}}, "o registro termina na posição 4, não em 5"},
         {{{1, 5, 'X', literal("ABC")}}, "literal \"ABC\" não tem o tamanho do campo 1-5"},
+        {{{1, 5, 'X', quando({textoIgual("T", "S")}, brancos(), literal("AB"))}},
+         "literal \"AB\" não tem o tamanho do campo 1-5"},
     };
     for (const auto& c : casos) EXPECT_EQ(verificaCobertura(c.tabela, 5).value_or("ok"), c.problema);
 }
@@ -107,6 +109,59 @@ TEST(TabelasDeRegistro, CampoGuardaSuaLarguraQualquerQueSejaOValor) {
     TMemQuery c({{{"T", Valor(std::string("a\r\nb\tc\0d", 8))}}});
     const Linha lc(c, "q");
     EXPECT_EQ(montaRegistro({{1, 8, 'X', coluna("T")}}, Contexto{lc, valores, 0}), "a  b c d");
+}
+
+// A field that takes one of two sources by tests of the row: every test must
+// hold; the first that fails ends the reading, so a later column is not read.
+// Each branch is written as the field's own source, with its own steps.
+TEST(TabelasDeRegistro, EscolhaPelasCondicoesDaLinha) {
+    const ValoresCalculados valores;
+    const Tabela tabela = {
+        {1, 1, '9', quando({numeroMaiorQue("N", 0)}, literal("2"), literal("0"))},
+        {2, 4, '9', quando({numeroIgual("N", 1.5), numeroIgual("M", 1)}, coluna("N", {N(3)}), zeros())},
+        {5, 6, 'X', quando({aparadoIgual("T", "S")}, coluna("U", {upper, A(2)}), brancos())},
+        {7, 7, 'X', quando({textoIgual("T", "S")}, literal("A"), literal("N"))},
+    };
+    struct Caso {
+        LinhaDados linha;
+        const char* registro;
+    };
+    const Caso casos[] = {
+        {{{"N", Valor("1,5")}, {"M", Valor(1.0)}, {"T", Valor("S")}, {"U", Valor("ab")}}, "21,5ABA"},
+        {{{"N", Valor(0.0)}, {"M", Valor("abc")}, {"T", Valor(" S ")}, {"U", Valor("é")}}, "0000É N"},
+        {{{"N", Valor()}, {"M", Valor()}, {"T", Valor()}, {"U", Valor()}}, "0000  N"},
+    };
+    for (const Caso& c : casos) {
+        TMemQuery q({c.linha});
+        const Linha l(q, "q");
+        EXPECT_EQ(montaRegistro(tabela, Contexto{l, valores, 0}), c.registro);
+    }
+
+    // A test that reads a number where the row has none, and an amount with
+    // letters in a branch, are the same errors as anywhere else.
+    struct Erro {
+        Tabela tabela;
+        LinhaDados linha;
+        const char* mensagem;
+    };
+    const Erro erros[] = {
+        {tabela,
+         {{"N", Valor("1,5")}, {"M", Valor("abc")}, {"T", Valor()}, {"U", Valor()}},
+         "Campo 'M' de q: 'abc' não é um número válido."},
+        {{{1, 3, '9', quando({numeroIgual("N", 1)}, coluna("VALOR_D", {N(3)}), zeros())}},
+         {{"N", Valor("1")}, {"VALOR_D", Valor("1a")}},
+         "Campo 'VALOR_D' de q: '1a' não é um número válido para as posições 1 a 3."},
+    };
+    for (const Erro& e : erros) {
+        TMemQuery q({e.linha});
+        const Linha l(q, "q");
+        try {
+            montaRegistro(e.tabela, Contexto{l, valores, 0});
+            ADD_FAILURE() << e.mensagem;
+        } catch (const cob::UserError& erro) {
+            EXPECT_STREQ(erro.what(), e.mensagem);
+        }
+    }
 }
 
 TEST(Dinheiro, CentavosArredondamParaOMaisProximo) {
