@@ -293,7 +293,8 @@ std::optional<Forma> formaDe(const std::vector<Passo>& passos, const Mapas1252& 
 }
 
 // A field of that shape from its value's Windows-1252 bytes, written into
-// its place in the record (`campo.tamanho()` bytes at `destino`): trimmed,
+// its place in the record (`campo.tamanho()` bytes at `destino`, blank when
+// it comes here): trimmed,
 // cut to the formatting's width, padded as its kind asks, then cut or padded
 // to the field's width as every field is.
 void escreveForma(const Forma& f, const Campo& campo, std::string_view bytes, const Contexto* quantidade,
@@ -334,9 +335,8 @@ void escreveForma(const Forma& f, const Campo& campo, std::string_view bytes, co
         std::memcpy(destino, valor, k);
     else
         for (std::size_t i = 0; i < k; ++i) destino[i] = f.final[byte(valor[i])];
-    destino += k;
-    resta -= k;
-    poe(' ', resta);  // the 'A' padding, and the field's own
+    // The rest, the 'A' padding and the field's own, is the spaces the place
+    // already holds.
 }
 
 // Appends the Windows-1252 bytes of a value that is not plain ASCII, when
@@ -369,7 +369,8 @@ void acrescentaPassos(const Campo& campo, std::string_view texto, const Contexto
 }
 
 // Writes one field into its place in the record (`campo.tamanho()` bytes at
-// `destino`). `forma`: the field's steps in one pass, when they have that shape.
+// `destino`, blank when it comes here). `forma`: the field's steps in one pass,
+// when they have that shape.
 void escreveCampo(const Campo& campo, std::string_view texto, const Contexto* quantidade, char* destino,
                   const Forma* forma) {
     if (forma) {
@@ -388,7 +389,7 @@ void escreveCampo(const Campo& campo, std::string_view texto, const Contexto* qu
 
 void acrescenta(const Campo& campo, std::string_view texto, std::string& saida) {
     const std::size_t inicio = saida.size();
-    saida.resize(inicio + static_cast<std::size_t>(campo.tamanho()));
+    saida.resize(inicio + static_cast<std::size_t>(campo.tamanho()), ' ');
     escreveCampo(campo, texto, nullptr, saida.data() + inicio, nullptr);
 }
 
