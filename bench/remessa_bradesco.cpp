@@ -12,6 +12,7 @@
 #include "cobranca_remessa.h"
 #include "core/headless_ui.h"
 #include "core/win1252.h"
+#include "remessa/frame.h"
 #include "remessa/geradores.h"
 #include "remessa/linha.h"
 
@@ -121,6 +122,28 @@ void BM_LeituraDoConjunto(benchmark::State& state) {
 }
 BENCHMARK(BM_LeituraDoConjunto)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The frame alone: the same number of 400-byte records of constant bytes,
+// one per row, through the same safe file (written aside, synced, renamed
+// over the old one), reading no column. What any generation pays besides
+// reading and formatting its fields.
+void BM_MolduraComRegistrosConstantes(benchmark::State& state) {
+    static const Tabela constante = {{1, 1, '9', literal("1")}, {2, 400, 'X', brancos()}};
+    LayoutRemessa layout;
+    layout.indices = {1};
+    layout.detalhe = [](Remessa& r) { r.escreve(constante); };
+    auto gera = [&] {
+        TF_ArquivoRemessaDetalhe tela;
+        tela.NomeArquivoRemessa = kArquivoSimples.string();
+        tela.qryRemessaCNAB400 = &consulta();
+        cob::HeadlessUi ui;
+        geraRemessa(tela, layout, ui);
+    };
+    gera();  // once untimed, as above
+    for (auto _ : state) gera();
+    state.SetItemsProcessed(state.iterations() * kLinhas);
+}
+BENCHMARK(BM_MolduraComRegistrosConstantes)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // Keeps the mean time per iteration of each benchmark for the ratio.
 class Relatorio : public benchmark::ConsoleReporter {
 public:
@@ -151,6 +174,8 @@ int main(int argc, char** argv) {
     }
     if (const auto l = relatorio.tempos.find("BM_LeituraDoConjunto"); l != relatorio.tempos.end())
         std::printf("só ler cada coluna de cada linha, sem formatar nem escrever: %.0f ms (CPU)\n", l->second.first);
+    if (const auto m = relatorio.tempos.find("BM_MolduraComRegistrosConstantes"); m != relatorio.tempos.end())
+        std::printf("só a moldura, com registros constantes e o arquivo seguro: %.0f ms (CPU)\n", m->second.first);
     fs::remove(kArquivo);
     fs::remove(kArquivoSimples);
     benchmark::Shutdown();
