@@ -57,10 +57,9 @@ std::string_view aparado(std::string_view s) {
 }
 
 void apara(std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-    s.erase(e);
+    const std::string_view fica = aparado(s);
+    const std::size_t b = static_cast<std::size_t>(fica.data() - s.data());
+    s.erase(b + fica.size());
     s.erase(0, b);
 }
 
@@ -294,9 +293,8 @@ std::optional<Forma> formaDe(const std::vector<Passo>& passos, const Mapas1252& 
 
 // A field of that shape from its value's Windows-1252 bytes, written into
 // its place in the record (`campo.tamanho()` bytes at `destino`, blank when
-// it comes here): trimmed,
-// cut to the formatting's width, padded as its kind asks, then cut or padded
-// to the field's width as every field is.
+// it comes here): trimmed, cut to the formatting's width, padded as its kind
+// asks, then cut or padded to the field's width as every field is.
 void escreveForma(const Forma& f, const Campo& campo, std::string_view bytes, const Contexto* quantidade,
                   char* destino) {
     std::size_t b = 0, e = bytes.size();
