@@ -30,9 +30,7 @@ const Condicao multa = numeroMaiorQue("PORCENTAGEM_MULTA_CHAR", 0);
 const std::vector<Condicao> somaNoDesconto = {numeroIgual("POSSUE_APENAS_INST_ABATIMENTO", 0),
                                               numeroIgual("TIPO_COBRANCA", 2)};
 
-bool descontoSomaAbatimento(const Contexto& c) {
-    return c.linha.numero("POSSUE_APENAS_INST_ABATIMENTO") == 0 && c.linha.numero("TIPO_COBRANCA") == 2;
-}
+bool descontoSomaAbatimento(const Contexto& c) { return valem(somaNoDesconto, c.linha); }
 
 std::string somaDescontoAbatimento(const Contexto& c) {
     return inteiroEmDigitos(c.linha.numero("VALOR_DESCONTO") + c.linha.numero("VALOR_ABATIMENTO"));

@@ -446,26 +446,36 @@ bool PlanoRegistro::de(const Tabela& tabela) const {
     return tabela_ == &tabela && campos_ == tabela.data() && quantos_ == tabela.size();
 }
 
-bool PlanoRegistro::vale(const Condicao& condicao, const Linha::Coluna& coluna) const {
+namespace {
+
+bool vale(const Condicao& condicao, const Linha& linha, const Linha::Coluna& coluna) {
     switch (condicao.teste) {
-    case Condicao::Teste::NumeroIgual: return linha_->numero(coluna) == condicao.numero;
-    case Condicao::Teste::NumeroMaior: return linha_->numero(coluna) > condicao.numero;
+    case Condicao::Teste::NumeroIgual: return linha.numero(coluna) == condicao.numero;
+    case Condicao::Teste::NumeroMaior: return linha.numero(coluna) > condicao.numero;
     case Condicao::Teste::TextoIgual:
     case Condicao::Teste::AparadoIgual: break;
     }
-    const ValorVisto v = linha_->visto(coluna);
+    const ValorVisto v = linha.visto(coluna);
+    const bool apara = condicao.teste == Condicao::Teste::AparadoIgual;
     if (v.tipo == Valor::Tipo::Numero) {
         const std::string texto = formatNumber(v.numero);
-        return (condicao.teste == Condicao::Teste::AparadoIgual ? aparado(texto) : texto) == condicao.texto;
+        return (apara ? aparado(texto) : std::string_view(texto)) == condicao.texto;
     }
-    return (condicao.teste == Condicao::Teste::AparadoIgual ? aparado(v.texto) : v.texto) == condicao.texto;
+    return (apara ? aparado(v.texto) : v.texto) == condicao.texto;
+}
+
+}  // namespace
+
+bool valem(const std::vector<Condicao>& condicoes, const Linha& linha) {
+    return std::all_of(condicoes.begin(), condicoes.end(),
+                       [&](const Condicao& c) { return vale(c, linha, linha.coluna(c.coluna)); });
 }
 
 void PlanoRegistro::escreve(const Parte& p, const Contexto& c, char* destino) const {
     if (!p.ramos.empty()) {
         const std::vector<Condicao>& condicoes = p.campo->fonte.condicoes;
         bool todas = true;
-        for (std::size_t i = 0; todas && i < condicoes.size(); ++i) todas = vale(condicoes[i], p.testes[i]);
+        for (std::size_t i = 0; todas && i < condicoes.size(); ++i) todas = vale(condicoes[i], *linha_, p.testes[i]);
         return escreve(p.ramos[todas ? 0 : 1], c, destino);
     }
     if (p.constante) {

@@ -95,6 +95,10 @@ inline Condicao aparadoIgual(std::string coluna, std::string t) {
     return {std::move(coluna), Condicao::Teste::AparadoIgual, 0, std::move(t)};
 }
 
+// Whether every test holds for the current row, read in order until one
+// fails: for layout code that decides by the same tests as a table.
+bool valem(const std::vector<Condicao>& condicoes, const Linha& linha);
+
 // Where a field's text comes from.
 struct Fonte {
     enum class Tipo { Literal, Brancos, Zeros, Coluna, Valor, Sequencia, Funcao, Quando };
@@ -192,7 +196,6 @@ private:
     };
     Parte parte(const Campo& campo, std::size_t deslocamento);
     void escreve(const Parte& parte, const Contexto& contexto, char* destino) const;
-    bool vale(const Condicao& condicao, const Linha::Coluna& coluna) const;
 
     const Tabela* tabela_;
     const Campo* campos_ = tabela_->data();
