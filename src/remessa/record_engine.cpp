@@ -337,6 +337,33 @@ void escreveForma(const Forma& f, const Campo& campo, std::string_view bytes, co
     // already holds.
 }
 
+// The usual value of a field formatted to its own width: printable ASCII,
+// no wider than the field, nothing to trim, no letter where a quantity goes.
+// Written straight into its place; false for any other value, which takes
+// the whole way (and reports what is wrong with it).
+bool escreveDireto(const Forma& f, bool quantidade, std::string_view t, char* destino, std::size_t largura) {
+    const std::size_t n = t.size();
+    if (n > largura || (n > 0 && (byte(t.front()) <= 32 || byte(t.back()) <= 32))) return false;
+    if (f.especie == 'N') {
+        if (!f.identidade) return false;
+        for (const char ch : t) {
+            const unsigned char b = byte(ch);
+            if (b < 0x20 || b >= 0x7F || (quantidade && (b | 0x20) >= 'a' && (b | 0x20) <= 'z')) return false;
+        }
+        std::memset(destino, '0', largura - n);
+        std::memcpy(destino + largura - n, t.data(), n);
+        return true;
+    }
+    unsigned char fora = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char b = byte(t[i]);
+        fora |= static_cast<unsigned char>(b < 0x20) | static_cast<unsigned char>(b >= 0x7F);
+        destino[i] = f.final[b];
+    }
+    if (fora) std::memset(destino, ' ', n);  // blank again for the other way
+    return !fora;
+}
+
 // Appends the Windows-1252 bytes of a value that is not plain ASCII, when
 // every character has one and so do its upper case and fold; otherwise
 // leaves `saida` as it was (the value takes the UTF-8 way).
@@ -422,7 +449,7 @@ PlanoRegistro::PlanoRegistro(const Tabela& tabela, const Linha& linha) : tabela_
 }
 
 PlanoRegistro::Parte PlanoRegistro::parte(const Campo& campo, std::size_t deslocamento) {
-    Parte p{&campo, deslocamento, {}, false, {}, {}, {}, {}};
+    Parte p{&campo, deslocamento, {}, false, false, {}, {}, {}, {}};
     if (campo.fonte.tipo == Fonte::Tipo::Quando) {
         for (const Condicao& c : campo.fonte.condicoes) p.testes.push_back(linha_->coluna(c.coluna));
         for (const Fonte& f : campo.fonte.ramos) {
@@ -437,6 +464,9 @@ PlanoRegistro::Parte PlanoRegistro::parte(const Campo& campo, std::size_t desloc
         if (campo.fonte.tipo == Fonte::Tipo::Coluna) {
             p.coluna = linha_->coluna(campo.fonte.texto);
             p.quantidade = campo.tipo == '9' && colunaDeQuantidade(campo.fonte.texto);
+            p.direta = p.forma && p.forma->apara && (p.forma->especie == 'A' || p.forma->especie == 'N') &&
+                       p.forma->largura == static_cast<std::size_t>(campo.tamanho()) &&
+                       !(p.quantidade && p.forma->especie == 'A');
         }
     }
     return p;
@@ -487,6 +517,9 @@ void PlanoRegistro::escreve(const Parte& p, const Contexto& c, char* destino) co
     switch (f.tipo) {
     case Fonte::Tipo::Coluna: {
         const ValorVisto v = linha_->visto(*p.coluna);
+        if (p.direta && v.tipo == Valor::Tipo::Texto && escreveDireto(*p.forma, p.quantidade, v.texto, destino,
+                                                                        static_cast<std::size_t>(p.campo->tamanho())))
+            break;
         const Contexto* quantidade = p.quantidade ? &c : nullptr;
         if (v.tipo == Valor::Tipo::Numero)
             escreveCampo(*p.campo, formatNumber(v.numero), quantidade, destino, forma);

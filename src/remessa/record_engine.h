@@ -189,6 +189,7 @@ private:
         std::size_t deslocamento;  // where the field starts in the record
         std::optional<Linha::Coluna> coluna;  // of a column field
         bool quantidade = false;   // a column that must hold no letters
+        bool direta = false;       // a column formatted to the field's own width
         std::optional<Forma> forma;  // the steps in one pass, when they allow it
         std::optional<std::string> constante;  // a branch whose bytes never change
         std::vector<Linha::Coluna> testes;      // a choice: the column of each test...
