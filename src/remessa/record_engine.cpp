@@ -337,15 +337,18 @@ void escreveForma(const Forma& f, const Campo& campo, std::string_view bytes, co
     // already holds.
 }
 
-// The usual value of a field formatted to its own width: printable ASCII,
-// no wider than the field, nothing to trim, no letter where a quantity goes.
-// Written straight into its place; false for any other value, which takes
-// the whole way (and reports what is wrong with it).
+// The usual value of a field formatted to its own width, written straight
+// into its place: a number of printable ASCII no wider than the field (no
+// letter where a quantity goes), or a text of printable ASCII and Latin-1
+// letters and signs (U+00A0 to U+00FF: in the file, each is the byte of its
+// own number) whose upper case and fold are one byte too, as names and
+// addresses in Portuguese are; with nothing to trim. false for any other
+// value, which takes the whole way (and reports what is wrong with it).
 bool escreveDireto(const Forma& f, bool quantidade, std::string_view t, char* destino, std::size_t largura) {
     const std::size_t n = t.size();
-    if (n > largura || (n > 0 && (byte(t.front()) <= 32 || byte(t.back()) <= 32))) return false;
+    if (n > 0 && (byte(t.front()) <= 32 || byte(t.back()) <= 32)) return false;
     if (f.especie == 'N') {
-        if (!f.identidade) return false;
+        if (!f.identidade || n > largura) return false;
         for (const char ch : t) {
             const unsigned char b = byte(ch);
             if (b < 0x20 || b >= 0x7F || (quantidade && (b | 0x20) >= 'a' && (b | 0x20) <= 'z')) return false;
@@ -354,14 +357,30 @@ bool escreveDireto(const Forma& f, bool quantidade, std::string_view t, char* de
         std::memcpy(destino + largura - n, t.data(), n);
         return true;
     }
-    unsigned char fora = 0;
+    const Mapas1252& m = mapas();
+    std::size_t escritos = 0;
+    unsigned char primeiro = 'x', ultimo = 'x';
     for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char b = byte(t[i]);
-        fora |= static_cast<unsigned char>(b < 0x20) | static_cast<unsigned char>(b >= 0x7F);
-        destino[i] = f.final[b];
+        unsigned char b = byte(t[i]);
+        bool simples = b >= 0x20 && b < 0x7F;
+        if (b >= 0xC2 && b <= 0xC3 && i + 1 < n && (byte(t[i + 1]) & 0xC0) == 0x80) {
+            b = static_cast<unsigned char>(((b & 0x1Fu) << 6) | (byte(t[++i]) & 0x3Fu));
+            simples = b >= 0xA0 && m.simples[b];
+        }
+        if (!simples) {
+            std::memset(destino, ' ', escritos);  // blank again for the other way
+            return false;
+        }
+        if (escritos == 0) primeiro = b;
+        ultimo = b;
+        if (escritos < largura) destino[escritos++] = f.final[b];
     }
-    if (fora) std::memset(destino, ' ', n);  // blank again for the other way
-    return !fora;
+    // A first or last character the maps before the trim make blank is trimmed.
+    if (f.branco[primeiro] || f.branco[ultimo]) {
+        std::memset(destino, ' ', escritos);
+        return false;
+    }
+    return true;
 }
 
 // Appends the Windows-1252 bytes of a value that is not plain ASCII, when
