@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <typeinfo>
 
 #include "core/errors.h"
 #include "core/format_settings.h"
@@ -22,6 +23,7 @@ const Valor& valorNulo() {
 Linha::Linha(const TDataSet& conjunto, std::string nomeConjunto)
     : conjunto_(conjunto),
       posicoes_(dynamic_cast<const TColunasPorPosicao*>(&conjunto)),
+      memoria_(typeid(conjunto) == typeid(TMemQuery) ? static_cast<const TMemQuery*>(&conjunto) : nullptr),
       nome_(std::move(nomeConjunto)) {}
 
 void Linha::semColuna(std::string_view coluna) const {
@@ -42,7 +44,7 @@ Linha::Coluna Linha::coluna(std::string_view nome) const {
     return c;
 }
 
-ValorVisto Linha::visto(const Coluna& coluna) const {
+ValorVisto Linha::vistoDoConjunto(const Coluna& coluna) const {
     ValorVisto visto;
     if (coluna.indice_ >= 0) {
         // A dataset past its last row has no value to give either: ask first,
@@ -76,7 +78,7 @@ ValorVisto Linha::vistoPorNome(std::string_view coluna) const {
         v.tipo = x.tipo();
         v.texto = x.texto();
         v.numero = x.numero();
-    } else if (!posicoes_->VeColuna(indicePorNome(coluna), v) && !conjunto_.Eof()) {
+    } else if (!veColuna(indicePorNome(coluna), v) && !conjunto_.Eof()) {
         semColuna(coluna);
     }
     return v;

@@ -34,7 +34,13 @@ public:
     };
     Coluna coluna(std::string_view nome) const;
     // As valor(nome), seen without a copy: valid until the dataset moves.
-    ValorVisto visto(const Coluna& coluna) const;
+    ValorVisto visto(const Coluna& coluna) const {
+        // The library's own dataset is read inline: a generation reads a
+        // column for nearly every field of every record.
+        ValorVisto v;
+        if (coluna.indice_ >= 0 && memoria_ && memoria_->TMemQuery::VeColuna(coluna.indice_, v)) return v;
+        return vistoDoConjunto(coluna);
+    }
 
     bool nulo(std::string_view coluna) const;
     // Null reads "", a number in the library's format ("1234,5").
@@ -52,12 +58,17 @@ private:
     [[noreturn]] void semColuna(std::string_view coluna) const;
     // The value of a column named in the layout's code, seen without a copy.
     ValorVisto vistoPorNome(std::string_view coluna) const;
+    ValorVisto vistoDoConjunto(const Coluna& coluna) const;
+    bool veColuna(int indice, ValorVisto& valor) const {
+        return memoria_ ? memoria_->TMemQuery::VeColuna(indice, valor) : posicoes_->VeColuna(indice, valor);
+    }
     double numeroDe(const ValorVisto& valor, std::string_view coluna) const;
     // Its position in a dataset that offers positions; -1 when it has none.
     int indicePorNome(std::string_view coluna) const;
 
     const TDataSet& conjunto_;
     const TColunasPorPosicao* posicoes_;  // nullptr: the dataset is read by name
+    const TMemQuery* memoria_;            // a TMemQuery itself, not a class of the host's made from it
     std::string nome_;
 
     // Layout code asks for the same few names, from the same places, record
