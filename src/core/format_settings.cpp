@@ -20,14 +20,7 @@ std::optional<double> parseNumber(std::string_view text, const FormatSettings& f
     text = text.substr(b, e - b);
     if (text.empty() || text.size() > 400) return std::nullopt;
 
-    // Most numbers a host delivers are plain digits ("0200", "1"): below
-    // sixteen digits every such number is a double exactly, as from_chars
-    // would read it.
-    if (text.size() < 16 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        std::uint64_t n = 0;
-        for (const char c : text) n = n * 10 + static_cast<std::uint64_t>(c - '0');
-        return static_cast<double>(n);
-    }
+    if (auto n = parsePlainDigits(text)) return n;
 
     // Rebuild the number in the form from_chars reads ("-123.45e6"), checking
     // the grammar on the way: from_chars alone would accept "inf" and "nan".

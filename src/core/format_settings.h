@@ -1,6 +1,7 @@
 #pragma once
 // The library's own number and date settings (Brazilian, as on the target
 // systems), independent of the process locale.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,20 @@ struct FormatSettings {
 
 // The process-wide settings the library converts with.
 FormatSettings& formatSettings();
+
+// Most numbers a host delivers are plain digits ("0200", "1"): below sixteen
+// digits every such number is a double exactly, as parseNumber reads it. Kept
+// inline for the readers that test such a value record after record; nullopt
+// for any other text, blanks around included.
+inline std::optional<double> parsePlainDigits(std::string_view text) {
+    if (text.empty() || text.size() >= 16) return std::nullopt;
+    std::uint64_t n = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return static_cast<double>(n);
+}
 
 // Text → number with the given settings: optional sign, digits, one decimal
 // separator, optional exponent; blanks around are allowed; nothing else.

@@ -498,13 +498,19 @@ bool PlanoRegistro::de(const Tabela& tabela) const {
 namespace {
 
 bool vale(const Condicao& condicao, const Linha& linha, const Linha::Coluna& coluna) {
+    const ValorVisto v = linha.visto(coluna);
     switch (condicao.teste) {
-    case Condicao::Teste::NumeroIgual: return linha.numero(coluna) == condicao.numero;
-    case Condicao::Teste::NumeroMaior: return linha.numero(coluna) > condicao.numero;
+    case Condicao::Teste::NumeroIgual:
+    case Condicao::Teste::NumeroMaior: {
+        // Flags and counts are plain digits, read here; any other value the
+        // way layout code reads it (and with its error).
+        const std::optional<double> digitos = v.tipo == Valor::Tipo::Texto ? parsePlainDigits(v.texto) : std::nullopt;
+        const double n = digitos ? *digitos : linha.numero(coluna);
+        return condicao.teste == Condicao::Teste::NumeroIgual ? n == condicao.numero : n > condicao.numero;
+    }
     case Condicao::Teste::TextoIgual:
     case Condicao::Teste::AparadoIgual: break;
     }
-    const ValorVisto v = linha.visto(coluna);
     const bool apara = condicao.teste == Condicao::Teste::AparadoIgual;
     if (v.tipo == Valor::Tipo::Numero) {
         const std::string texto = formatNumber(v.numero);
