@@ -109,6 +109,7 @@ long long Linha::inteiro(std::string_view coluna) const {
     const ValorVisto v = vistoPorNome(coluna);
     if (v.tipo == Valor::Tipo::Numero) return std::llround(v.numero);
     if (v.tipo == Valor::Tipo::Nulo) return 0;
+    if (const auto n = parsePlainDigits(v.texto)) return static_cast<long long>(*n);
     const std::string t = trim(std::string(v.texto));
     if (!t.empty()) {
         char* fim = nullptr;
