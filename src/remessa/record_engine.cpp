@@ -17,9 +17,9 @@
 namespace cob::remessa {
 
 const std::string& Contexto::valor(std::string_view nome) const {
-    auto it = valores.find(nome);
-    if (it == valores.end()) throw std::logic_error("valor de remessa não calculado: " + std::string(nome));
-    return it->second;
+    const std::string* v = valores.acha(nome);
+    if (!v) throw std::logic_error("valor de remessa não calculado: " + std::string(nome));
+    return *v;
 }
 
 Fonte aPartirDoSegundo(std::string coluna, int largura) {
@@ -468,7 +468,7 @@ PlanoRegistro::PlanoRegistro(const Tabela& tabela, const Linha& linha) : tabela_
 }
 
 PlanoRegistro::Parte PlanoRegistro::parte(const Campo& campo, std::size_t deslocamento) {
-    Parte p{&campo, deslocamento, {}, false, false, {}, {}, {}, {}};
+    Parte p{&campo, deslocamento, {}, false, false, {}, {}, {}, {}, nullptr, nullptr};
     if (campo.fonte.tipo == Fonte::Tipo::Quando) {
         for (const Condicao& c : campo.fonte.condicoes) p.testes.push_back(linha_->coluna(c.coluna));
         for (const Fonte& f : campo.fonte.ramos) {
@@ -526,13 +526,16 @@ bool valem(const std::vector<Condicao>& condicoes, const Linha& linha) {
                        [&](const Condicao& c) { return vale(c, linha, linha.coluna(c.coluna)); });
 }
 
-void PlanoRegistro::escreve(const Parte& p, const Contexto& c, char* destino) const {
-    if (!p.ramos.empty()) {
-        const std::vector<Condicao>& condicoes = p.campo->fonte.condicoes;
+void PlanoRegistro::escreve(const Parte& parte, const Contexto& c, char* destino) const {
+    const Parte* escolhida = &parte;
+    while (!escolhida->ramos.empty()) {  // choices within choices, down to a source
+        const std::vector<Condicao>& condicoes = escolhida->campo->fonte.condicoes;
         bool todas = true;
-        for (std::size_t i = 0; todas && i < condicoes.size(); ++i) todas = vale(condicoes[i], *linha_, p.testes[i]);
-        return escreve(p.ramos[todas ? 0 : 1], c, destino);
+        for (std::size_t i = 0; todas && i < condicoes.size(); ++i)
+            todas = vale(condicoes[i], *linha_, escolhida->testes[i]);
+        escolhida = &escolhida->ramos[todas ? 0 : 1];
     }
+    const Parte& p = *escolhida;
     if (p.constante) {
         std::memcpy(destino, p.constante->data(), p.constante->size());
         return;
@@ -552,7 +555,14 @@ void PlanoRegistro::escreve(const Parte& p, const Contexto& c, char* destino) co
             escreveCampo(*p.campo, v.texto, quantidade, destino, forma);
         break;
     }
-    case Fonte::Tipo::Valor: escreveCampo(*p.campo, c.valor(f.texto), nullptr, destino, forma); break;
+    case Fonte::Tipo::Valor:
+        // Found once: a computed value stays where it is for the generation.
+        if (p.valores != &c.valores) {
+            p.valor = &c.valor(f.texto);
+            p.valores = &c.valores;
+        }
+        escreveCampo(*p.campo, *p.valor, nullptr, destino, forma);
+        break;
     case Fonte::Tipo::Sequencia: {
         char digitos[24];
         const auto fim = std::to_chars(digitos, digitos + sizeof digitos, c.sequencia).ptr;

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,14 +21,40 @@
 namespace cob::remessa {
 
 // Values a generator computes once or per record (the company identification,
-// the bank number field just written...) and the record's sequence number.
-// The values a layout computes for a record, looked up by name without
-// building a string for the name.
-struct HashNomeValor {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+// the bank number field just written...), by name. A value once set stays for
+// the generation: it may change, never go away, so a record's plan can keep
+// where it lives instead of looking it up for every record.
+class ValoresCalculados {
+public:
+    ValoresCalculados() = default;
+    ValoresCalculados(const ValoresCalculados&) = delete;
+    ValoresCalculados& operator=(const ValoresCalculados&) = delete;
+
+    // The value of that name, created empty when there is none.
+    std::string& operator[](std::string_view nome) {
+        if (auto it = mapa_.find(nome); it != mapa_.end()) return it->second;
+        return mapa_.emplace(std::string(nome), std::string()).first->second;
+    }
+    // nullptr when there is none.
+    const std::string* acha(std::string_view nome) const {
+        const auto it = mapa_.find(nome);
+        return it == mapa_.end() ? nullptr : &it->second;
+    }
+    bool count(std::string_view nome) const { return acha(nome) != nullptr; }
+    // Throws std::out_of_range when there is none.
+    const std::string& at(std::string_view nome) const {
+        if (const std::string* v = acha(nome)) return *v;
+        throw std::out_of_range("valor de remessa não calculado: " + std::string(nome));
+    }
+
+private:
+    // Looked up by name without building a string for the name.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> mapa_;
 };
-using ValoresCalculados = std::unordered_map<std::string, std::string, HashNomeValor, std::equal_to<>>;
 
 struct Contexto {
     const Linha& linha;
@@ -194,6 +221,8 @@ private:
         std::optional<std::string> constante;  // a branch whose bytes never change
         std::vector<Linha::Coluna> testes;      // a choice: the column of each test...
         std::vector<Parte> ramos;               // ...and its two branches
+        mutable const ValoresCalculados* valores;  // a computed value: the values it was found in...
+        mutable const std::string* valor;          // ...and where it is
     };
     Parte parte(const Campo& campo, std::size_t deslocamento);
     void escreve(const Parte& parte, const Contexto& contexto, char* destino) const;

@@ -164,6 +164,23 @@ TEST(TabelasDeRegistro, EscolhaPelasCondicoesDaLinha) {
     }
 }
 
+// A plan finds a computed value once; the value changed afterwards, or other
+// values added around it, is what the next record reads.
+TEST(TabelasDeRegistro, ValorCalculadoMudaDeRegistroEmRegistro) {
+    TMemQuery q({{{"C", Valor("x")}}});
+    const Linha l(q, "q");
+    const Tabela tabela = {{1, 3, 'X', valor("V")}};
+    const PlanoRegistro plano(tabela, l);
+    ValoresCalculados valores;
+    valores["V"] = "a";
+    std::string registros;
+    plano.monta(Contexto{l, valores, 0}, registros);
+    valores["V"] = "bc";
+    for (int i = 0; i < 100; ++i) valores["OUTRO_" + std::to_string(i)] = "z";  // the table grows and rehashes
+    plano.monta(Contexto{l, valores, 0}, registros);
+    EXPECT_EQ(registros, "a  bc ");
+}
+
 TEST(Dinheiro, CentavosArredondamParaOMaisProximo) {
     EXPECT_EQ(inteiroEmDigitos(0.29 * 100), "29");  // 28.999999999999996
     EXPECT_EQ(inteiroEmDigitos(1.005 * 1000), "1005");
