@@ -19,9 +19,7 @@ namespace {
 // Positions 71–82: the bank's own number, twelve zeros while the bank has not
 // numbered the title yet ("", "." or "0").
 Fonte nossoNumero(const std::string& nome, char especie) {
-    const Fonte numero = coluna(nome, {upper, especie == 'N' ? N(12) : A(12)});
-    return quando({aparadoIgual(nome, "")}, zeros(),
-                  quando({aparadoIgual(nome, ".")}, zeros(), quando({aparadoIgual(nome, "0")}, zeros(), numero)));
+    return quando({aparadoIgual(nome, {"", ".", "0"})}, zeros(), coluna(nome, {upper, especie == 'N' ? N(12) : A(12)}));
 }
 
 const Condicao multa = numeroMaiorQue("PORCENTAGEM_MULTA_CHAR", 0);

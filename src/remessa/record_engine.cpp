@@ -512,11 +512,11 @@ bool vale(const Condicao& condicao, const Linha& linha, const Linha::Coluna& col
     case Condicao::Teste::AparadoIgual: break;
     }
     const bool apara = condicao.teste == Condicao::Teste::AparadoIgual;
-    if (v.tipo == Valor::Tipo::Numero) {
-        const std::string texto = formatNumber(v.numero);
-        return (apara ? aparado(texto) : std::string_view(texto)) == condicao.texto;
-    }
-    return (apara ? aparado(v.texto) : v.texto) == condicao.texto;
+    auto algum = [&](std::string_view texto) {
+        if (apara) texto = aparado(texto);
+        return std::find(condicao.textos.begin(), condicao.textos.end(), texto) != condicao.textos.end();
+    };
+    return v.tipo == Valor::Tipo::Numero ? algum(formatNumber(v.numero)) : algum(v.texto);
 }
 
 }  // namespace

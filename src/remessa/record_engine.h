@@ -100,13 +100,13 @@ struct Condicao {
     enum class Teste {
         NumeroIgual,   // the column as a number equals `numero`
         NumeroMaior,   // ... is greater than `numero`
-        TextoIgual,    // the column as text is `texto`
-        AparadoIgual,  // ... is `texto` once trimmed
+        TextoIgual,    // the column as text is one of `textos`
+        AparadoIgual,  // ... is one of them once trimmed
     };
     std::string coluna;
     Teste teste;
     double numero = 0;
-    std::string texto;
+    std::vector<std::string> textos;
 };
 
 inline Condicao numeroIgual(std::string coluna, double n) {
@@ -116,10 +116,10 @@ inline Condicao numeroMaiorQue(std::string coluna, double n) {
     return {std::move(coluna), Condicao::Teste::NumeroMaior, n, {}};
 }
 inline Condicao textoIgual(std::string coluna, std::string t) {
-    return {std::move(coluna), Condicao::Teste::TextoIgual, 0, std::move(t)};
+    return {std::move(coluna), Condicao::Teste::TextoIgual, 0, {std::move(t)}};
 }
-inline Condicao aparadoIgual(std::string coluna, std::string t) {
-    return {std::move(coluna), Condicao::Teste::AparadoIgual, 0, std::move(t)};
+inline Condicao aparadoIgual(std::string coluna, std::vector<std::string> algum) {
+    return {std::move(coluna), Condicao::Teste::AparadoIgual, 0, std::move(algum)};
 }
 
 // Whether every test holds for the current row, read in order until one

@@ -119,7 +119,7 @@ TEST(TabelasDeRegistro, EscolhaPelasCondicoesDaLinha) {
     const Tabela tabela = {
         {1, 1, '9', quando({numeroMaiorQue("N", 0)}, literal("2"), literal("0"))},
         {2, 4, '9', quando({numeroIgual("N", 1.5), numeroIgual("M", 1)}, coluna("N", {N(3)}), zeros())},
-        {5, 6, 'X', quando({aparadoIgual("T", "S")}, coluna("U", {upper, A(2)}), brancos())},
+        {5, 6, 'X', quando({aparadoIgual("T", {"S", "s"})}, coluna("U", {upper, A(2)}), brancos())},
         {7, 7, 'X', quando({textoIgual("T", "S")}, literal("A"), literal("N"))},
     };
     struct Caso {
@@ -130,6 +130,7 @@ TEST(TabelasDeRegistro, EscolhaPelasCondicoesDaLinha) {
         {{{"N", Valor("1,5")}, {"M", Valor(1.0)}, {"T", Valor("S")}, {"U", Valor("ab")}}, "21,5ABA"},
         {{{"N", Valor(0.0)}, {"M", Valor("abc")}, {"T", Valor(" S ")}, {"U", Valor("é")}}, "0000É N"},
         {{{"N", Valor()}, {"M", Valor()}, {"T", Valor()}, {"U", Valor()}}, "0000  N"},
+        {{{"N", Valor("2")}, {"M", Valor()}, {"T", Valor("s")}, {"U", Valor("b")}}, "2000B N"},
     };
     for (const Caso& c : casos) {
         TMemQuery q({c.linha});
