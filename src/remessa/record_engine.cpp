@@ -329,7 +329,7 @@ void escreveForma(const Forma& f, const Campo& campo, std::string_view bytes, co
     if (total < largura && campo.tipo == '9') poe('0', largura - total);
     poe('0', zeros);
     const std::size_t k = std::min(n, resta);
-    if (copia)
+    if (copia && k > 0)  // an empty value may have no bytes at all to point to
         std::memcpy(destino, valor, k);
     else
         for (std::size_t i = 0; i < k; ++i) destino[i] = f.final[byte(valor[i])];
@@ -354,7 +354,7 @@ bool escreveDireto(const Forma& f, bool quantidade, std::string_view t, char* de
             if (b < 0x20 || b >= 0x7F || (quantidade && (b | 0x20) >= 'a' && (b | 0x20) <= 'z')) return false;
         }
         std::memset(destino, '0', largura - n);
-        std::memcpy(destino + largura - n, t.data(), n);
+        if (n > 0) std::memcpy(destino + largura - n, t.data(), n);
         return true;
     }
     const Mapas1252& m = mapas();
