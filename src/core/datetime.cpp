@@ -6,6 +6,7 @@
 
 #include "core/calendar.h"
 #include "core/errors.h"
+#include "core/utf8.h"
 
 namespace cob {
 
@@ -65,12 +66,6 @@ int number(std::string_view s) {
     int v = 0;
     for (char c : s) v = v * 10 + (c - '0');
     return v;
-}
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
-    return s;
 }
 
 void appendPadded(std::string& out, long long v, int width) {
@@ -212,32 +207,32 @@ int DateTime::expandYear(int twoDigitYear, int referenceYear) {
 }
 
 bool DateTime::isNoDate(std::string_view text) {
-    for (char c : trimmed(text))
+    for (char c : trimView(text))
         if (c != '0') return false;
     return true;
 }
 
 std::optional<DateTime> DateTime::parseDDMMYY(std::string_view text, int referenceYear) {
-    text = trimmed(text);
+    text = trimView(text);
     if (text.size() != 6 || !allDigits(text)) return std::nullopt;
     return tryFromDate(expandYear(number(text.substr(4, 2)), referenceYear), number(text.substr(2, 2)),
                        number(text.substr(0, 2)));
 }
 
 std::optional<DateTime> DateTime::parseDDMMYYYY(std::string_view text) {
-    text = trimmed(text);
+    text = trimView(text);
     if (text.size() != 8 || !allDigits(text)) return std::nullopt;
     return tryFromDate(number(text.substr(4, 4)), number(text.substr(2, 2)), number(text.substr(0, 2)));
 }
 
 std::optional<DateTime> DateTime::parseYYYYMMDD(std::string_view text) {
-    text = trimmed(text);
+    text = trimView(text);
     if (text.size() != 8 || !allDigits(text)) return std::nullopt;
     return tryFromDate(number(text.substr(0, 4)), number(text.substr(4, 2)), number(text.substr(6, 2)));
 }
 
 std::optional<DateTime> DateTime::parseShortDate(std::string_view text) {
-    text = trimmed(text);
+    text = trimView(text);
     // Splits "12/3/2024" style fields: 1–2 digits, 1–2 digits, 2 or 4 digits.
     auto field = [&](std::size_t& pos, std::size_t minLen, std::size_t maxLen) -> std::optional<int> {
         std::size_t len = 0;

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/utf8.h"
+
 namespace cob {
 
 FormatSettings& formatSettings() {
@@ -14,10 +16,7 @@ FormatSettings& formatSettings() {
 }
 
 std::optional<double> parseNumber(std::string_view text, const FormatSettings& fs) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= 32) ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32) --e;
-    text = text.substr(b, e - b);
+    text = trimView(text);
     if (text.empty() || text.size() > 400) return std::nullopt;
 
     if (auto n = parsePlainDigits(text)) return n;

@@ -14,13 +14,6 @@ using utf8detail::isAscii;
 
 namespace {
 
-std::string_view trimmedView(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-    return s.substr(b, e - b);
-}
-
 // Characters of a text: bytes when it is plain ASCII (the usual case in a
 // remittance), code points otherwise.
 std::size_t lengthOf(std::string_view s) { return isAscii(s) ? s.size() : charCount(s); }
@@ -38,7 +31,7 @@ std::size_t prefixBytes(std::string_view s, std::size_t count) {
 }  // namespace
 
 std::string FormataCampo(std::string_view text, char kind, int width, bool cut) {
-    const std::string_view t = trimmedView(text);
+    const std::string_view t = trimView(text);
     const std::size_t n = lengthOf(t);
     const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
     const std::size_t pad = (kind == 'A' || kind == 'N') && w > n ? w - n : 0;
@@ -202,7 +195,7 @@ void SeparaTexto(char separator, std::string_view text, std::vector<std::string>
     std::size_t pos;
     while ((pos = text.find(separator)) != std::string_view::npos) {
         std::string item;
-        for (char c : trimmedView(text.substr(0, pos)))
+        for (char c : trimView(text.substr(0, pos)))
             if (c != '*') item += c;
         if (!item.empty()) list.push_back(std::move(item));
         text.remove_prefix(pos + 1);

@@ -117,10 +117,12 @@ std::string lower(std::string_view utf8) { return mapCase(utf8, lowerOf, 'A', 'Z
 
 // Multi-byte characters never contain a byte of 32 or less, so trimming bytes is
 // trimming characters.
-std::string trim(std::string_view utf8) {
+std::string_view trimView(std::string_view utf8) {
     const std::size_t b = firstKept(utf8);
-    return std::string(utf8.substr(b, endKept(utf8, b) - b));
+    return utf8.substr(b, endKept(utf8, b) - b);
 }
+
+std::string trim(std::string_view utf8) { return std::string(trimView(utf8)); }
 
 std::string trimLeft(std::string_view utf8) { return std::string(utf8.substr(firstKept(utf8))); }
 

@@ -20,6 +20,9 @@ std::string lower(std::string_view utf8);
 void appendUpper(std::string_view utf8, std::string& out);
 // Trim characters with a code of 32 or less at both ends.
 std::string trim(std::string_view utf8);
+// The same, as a view into the text (multi-byte characters never contain a
+// byte of 32 or less, so trimming bytes is trimming characters).
+std::string_view trimView(std::string_view utf8);
 std::string trimLeft(std::string_view utf8);
 std::string trimRight(std::string_view utf8);
 

@@ -10,6 +10,7 @@
 
 #include "core/errors.h"
 #include "core/format_settings.h"
+#include "core/utf8.h"
 
 namespace cob {
 
@@ -245,10 +246,9 @@ std::int64_t Variant::toInt64() const {
             const std::string s(text());
             // Exact for long integers that a double could not hold.
             std::int64_t whole = 0;
-            const char* b = s.data();
-            const char* e = s.data() + s.size();
-            while (b < e && static_cast<unsigned char>(*b) <= 32) ++b;
-            while (e > b && static_cast<unsigned char>(e[-1]) <= 32) --e;
+            const std::string_view t = trimView(s);
+            const char* b = t.data();
+            const char* e = t.data() + t.size();
             if (b < e && *b == '+') ++b;
             const auto r = std::from_chars(b, e, whole);
             if (r.ec == std::errc() && r.ptr == e && b < e) return whole;

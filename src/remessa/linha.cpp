@@ -49,7 +49,7 @@ ValorVisto Linha::vistoDoConjunto(const Coluna& coluna) const {
     if (coluna.indice_ >= 0) {
         // A dataset past its last row has no value to give either: ask first,
         // and tell the two apart only then.
-        if (posicoes_->VeColuna(coluna.indice_, visto) || conjunto_.Eof()) return visto;
+        if (veColuna(coluna.indice_, visto) || conjunto_.Eof()) return visto;
         semColuna(coluna.nome_);
     }
     const Valor& v = valor(coluna.nome_);

@@ -49,18 +49,12 @@ namespace {
 
 bool ascii(std::string_view s) { return utf8detail::isAscii(s); }
 
-std::string_view aparado(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-    return s.substr(b, e - b);
-}
-
-void apara(std::string& s) {
-    const std::string_view fica = aparado(s);
+// The text from `inicio` on, trimmed in place.
+void apara(std::string& s, std::size_t inicio = 0) {
+    const std::string_view fica = cob::trimView(std::string_view(s).substr(inicio));
     const std::size_t b = static_cast<std::size_t>(fica.data() - s.data());
     s.erase(b + fica.size());
-    s.erase(0, b);
+    s.erase(inicio, b - inicio);
 }
 
 // Records are built in Windows-1252, one byte per character, so that the
@@ -102,21 +96,14 @@ void troca(std::string& s, std::size_t inicio, const std::array<char, 256>& mapa
 // the value's UTF-8, without a string per step.
 void aplicaNoFim(std::string& s, std::size_t inicio, const std::vector<Passo>& passos, const Mapas1252& m) {
     auto tamanho = [&] { return s.size() - inicio; };
-    auto apara = [&] {
-        std::size_t b = inicio, e = s.size();
-        while (b < e && byte(s[b]) <= 32) ++b;
-        while (e > b && byte(s[e - 1]) <= 32) --e;
-        s.resize(e);
-        s.erase(inicio, b - inicio);
-    };
     for (const Passo& p : passos) {
         const std::size_t w = p.largura > 0 ? static_cast<std::size_t>(p.largura) : 0;
         switch (p.tipo) {
         case Passo::Tipo::Maiusculas: troca(s, inicio, m.maiuscula); break;
         case Passo::Tipo::Dobra: troca(s, inicio, m.dobra); break;
-        case Passo::Tipo::Apara: apara(); break;
+        case Passo::Tipo::Apara: apara(s, inicio); break;
         case Passo::Tipo::Formata:
-            apara();
+            apara(s, inicio);
             if (tamanho() < w && p.especie == 'A') s.append(w - tamanho(), ' ');
             if (tamanho() < w && p.especie == 'N') s.insert(inicio, w - tamanho(), '0');
             if (tamanho() > w) s.resize(inicio + w);
@@ -199,12 +186,6 @@ void verificaQuantidade(const Campo& campo, const Contexto& c, std::string_view 
     }
 }
 
-// A value longer or shorter than its field would shift every field after it
-// and make the bank reject the whole file: the field keeps its width whatever
-// the host's query delivered (the leftmost characters, as FormataCampo cuts;
-// numbers padded with zeros on the left, texts with spaces on the right).
-// A control character from a host column (a line break or a tab in a name)
-// would split the record or move the bank's columns: it is written as a space.
 // Whether every byte is a printable ASCII character (0x20 to 0x7E): eight at a time.
 bool imprimivelAscii(const char* p, std::size_t n) {
     constexpr std::uint64_t uns = 0x0101010101010101ull, altos = 0x8080808080808080ull;
@@ -221,6 +202,12 @@ bool imprimivelAscii(const char* p, std::size_t n) {
 
 bool controle(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
+// A value longer or shorter than its field would shift every field after it
+// and make the bank reject the whole file: the field keeps its width whatever
+// the host's query delivered (the leftmost characters, as FormataCampo cuts;
+// numbers padded with zeros on the left, texts with spaces on the right).
+// A control character from a host column (a line break or a tab in a name)
+// would split the record or move the bank's columns: it is written as a space.
 // The field from `inicio` on at its width, a byte a character, once its
 // control characters are spaces: cut, or padded as its kind asks.
 void ajustaLargura(const Campo& campo, std::string& saida, std::size_t inicio) {
@@ -351,7 +338,7 @@ bool escreveDireto(const Forma& f, bool quantidade, std::string_view t, char* de
         if (!f.identidade || n > largura) return false;
         for (const char ch : t) {
             const unsigned char b = byte(ch);
-            if (b < 0x20 || b >= 0x7F || (quantidade && (b | 0x20) >= 'a' && (b | 0x20) <= 'z')) return false;
+            if (b < 0x20 || b >= 0x7F || (quantidade && letraOuAlem(b))) return false;
         }
         std::memset(destino, '0', largura - n);
         if (n > 0) std::memcpy(destino + largura - n, t.data(), n);
@@ -417,17 +404,18 @@ void acrescentaPassos(const Campo& campo, std::string_view texto, const Contexto
 // when they have that shape.
 void escreveCampo(const Campo& campo, std::string_view texto, const Contexto* quantidade, char* destino,
                   const Forma* forma) {
-    if (forma) {
-        if (ascii(texto)) return escreveForma(*forma, campo, texto, quantidade, destino);
-        thread_local std::string convertido;
-        convertido.clear();
-        if (acrescentaEmBytes(texto, convertido, mapas()))
-            return escreveForma(*forma, campo, convertido, quantidade, destino);
-    }
     // Any other steps, or a value no table takes, on a buffer of the thread's.
     thread_local std::string buffer;
     buffer.clear();
-    acrescentaPassos(campo, texto, quantidade, buffer);
+    if (!forma) {
+        acrescentaPassos(campo, texto, quantidade, buffer);
+    } else if (ascii(texto)) {
+        return escreveForma(*forma, campo, texto, quantidade, destino);
+    } else if (acrescentaEmBytes(texto, buffer, mapas())) {
+        return escreveForma(*forma, campo, buffer, quantidade, destino);
+    } else {
+        acrescentaUtf8(campo, texto, quantidade, buffer);  // no bytes of its own: its characters' way
+    }
     std::memcpy(destino, buffer.data(), buffer.size());
 }
 
@@ -511,9 +499,9 @@ bool vale(const Condicao& condicao, const Linha& linha, const Linha::Coluna& col
     case Condicao::Teste::TextoIgual:
     case Condicao::Teste::AparadoIgual: break;
     }
-    const bool apara = condicao.teste == Condicao::Teste::AparadoIgual;
+    const bool aparado = condicao.teste == Condicao::Teste::AparadoIgual;
     auto algum = [&](std::string_view texto) {
-        if (apara) texto = aparado(texto);
+        if (aparado) texto = cob::trimView(texto);
         return std::find(condicao.textos.begin(), condicao.textos.end(), texto) != condicao.textos.end();
     };
     return v.tipo == Valor::Tipo::Numero ? algum(formatNumber(v.numero)) : algum(v.texto);
