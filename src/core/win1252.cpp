@@ -1,6 +1,8 @@
 #include "core/win1252.h"
 
+#include <fcntl.h>
 #include <iconv.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -138,46 +140,84 @@ std::string win1252ToUtf8(std::string_view bytes) {
 
 // ---- writer ----
 
+namespace {
+// What the writer gathers before it hands the bytes to the system.
+constexpr std::size_t kWriteChunk = 1 << 16;
+}  // namespace
+
 Win1252Writer::Win1252Writer(const std::string& path) : path_(path) {
     codePage();  // fail before creating the file when the converter is missing
-    f_ = std::fopen(path.c_str(), "wb");
-    if (!f_) throw IoError("Cannot create file \"" + path + "\". " + errorText(errno));
-    std::setvbuf(f_, nullptr, _IOFBF, 1 << 16);
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) throw IoError("Cannot create file \"" + path + "\". " + errorText(errno));
 }
 
 Win1252Writer::~Win1252Writer() {
-    if (f_) std::fclose(f_);
+    if (fd_ >= 0) ::close(fd_);
 }
 
 void Win1252Writer::writeLine(std::string_view utf8Record) {
     // A plain ASCII record is its own bytes; any other is converted into a
     // buffer the writer keeps, so no record costs a string of its own.
     if (utf8detail::isAscii(utf8Record)) return writeBytes(utf8Record);
-    buffer_.clear();
-    appendWin1252(utf8Record, buffer_);
-    writeBytes(buffer_);
+    converted_.clear();
+    appendWin1252(utf8Record, converted_);
+    writeBytes(converted_);
 }
 
 void Win1252Writer::writeBytes(std::string_view record) {
-    if (!f_) throw IoError("File \"" + path_ + "\" is not open");
-    if (std::fwrite(record.data(), 1, record.size(), f_) != record.size() || std::fwrite("\r\n", 1, 2, f_) != 2) {
-        const int err = errno;
-        std::fclose(f_);
-        f_ = nullptr;
-        throw IoError("Error writing file \"" + path_ + "\". " + errorText(err));
+    char* place = beginRecord(record.size());  // never null, even for an empty record
+    std::memcpy(place, record.data(), record.size());
+    endRecord();
+}
+
+char* Win1252Writer::beginRecord(std::size_t size) {
+    if (fd_ < 0) throw IoError("File \"" + path_ + "\" is not open");
+    begun_ = ended_;  // a record begun and never ended is dropped
+    open_ = size + 2;
+    if (ended_ + open_ > capacity_) {
+        flush();
+        if (open_ > capacity_) {
+            capacity_ = std::max(kWriteChunk, open_);
+            buffer_ = std::make_unique<char[]>(capacity_);
+        }
     }
+    return buffer_.get() + begun_;
+}
+
+void Win1252Writer::endRecord() {
+    char* end = buffer_.get() + begun_ + open_ - 2;
+    end[0] = '\r';
+    end[1] = '\n';
+    ended_ = begun_ + open_;
+}
+
+std::string_view Win1252Writer::lastRecord() const {
+    if (ended_ == begun_) return {};
+    return {buffer_.get() + begun_, ended_ - begun_ - 2};
+}
+
+void Win1252Writer::flush() {
+    const char* p = buffer_.get();
+    std::size_t left = ended_;
+    while (left > 0) {
+        const ssize_t n = ::write(fd_, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : EIO;
+            ::close(std::exchange(fd_, -1));
+            throw IoError("Error writing file \"" + path_ + "\". " + errorText(err));
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    ended_ = begun_ = 0;
 }
 
 void Win1252Writer::close() {
-    if (!f_) return;
-    std::FILE* f = std::exchange(f_, nullptr);
-    // A full disk often shows only when the buffer is flushed or the file closed.
-    const bool flushed = std::fflush(f) == 0 && !std::ferror(f);
-    const int flushErr = errno;
-    const bool closed = std::fclose(f) == 0;
-    const int closeErr = errno;
-    if (!flushed) throw IoError("Error writing file \"" + path_ + "\". " + errorText(flushErr));
-    if (!closed) throw IoError("Error closing file \"" + path_ + "\". " + errorText(closeErr));
+    if (fd_ < 0) return;
+    flush();  // a full disk often shows only here
+    if (::close(std::exchange(fd_, -1)) != 0)
+        throw IoError("Error closing file \"" + path_ + "\". " + errorText(errno));
 }
 
 // ---- reader ----

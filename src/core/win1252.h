@@ -2,6 +2,7 @@
 // Windows-1252 text files: what the banks' systems read and write. In memory
 // text is UTF-8; on disk it is one byte per character and records end in CR LF.
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,13 +32,27 @@ public:
     void writeLine(std::string_view utf8Record);
     // A record already in Windows-1252 bytes.
     void writeBytes(std::string_view record);
-    void close();  // flushes; throws IoError when the flush fails
+    // Room for a record of `size` bytes, to be built in place: it is part of
+    // the file once endRecord() ends it, and dropped when another record is
+    // begun or the file closed first (a record that could not be completed).
+    char* beginRecord(std::size_t size);
+    void endRecord();
+    // The last record ended, without its CR LF: valid until the next is begun.
+    std::string_view lastRecord() const;
+    void close();  // writes what is pending; throws IoError when that fails
     const std::string& path() const { return path_; }
 
 private:
+    void flush();
+
     std::string path_;
-    std::FILE* f_ = nullptr;
-    std::string buffer_;
+    int fd_ = -1;
+    std::unique_ptr<char[]> buffer_;  // records not yet handed to the system
+    std::size_t capacity_ = 0;
+    std::size_t ended_ = 0;  // the buffer holds whole records up to here
+    std::size_t begun_ = 0;  // where the last record begun starts
+    std::size_t open_ = 0;   // its size with CR LF
+    std::string converted_;  // a UTF-8 record's bytes
 };
 
 // Reads 8-bit lines that end in CR LF or LF (a final line without an end is

@@ -18,9 +18,7 @@ void observaTabelas(ObservadorTabela o) { observador.store(o, std::memory_order_
 
 Remessa::Remessa(TF_ArquivoRemessaDetalhe& tela_, TQuery& linhas_, std::string nomeLinhas, Win1252Writer& arquivo,
                  Ui& ui_)
-    : tela(tela_), ui(ui_), linhas(linhas_), linha(linhas_, std::move(nomeLinhas)), arquivo_(arquivo) {
-    registro_.reserve(512);
-}
+    : tela(tela_), ui(ui_), linhas(linhas_), linha(linhas_, std::move(nomeLinhas)), arquivo_(arquivo) {}
 
 const PlanoRegistro& Remessa::planoDe(const Tabela& tabela) {
     for (const auto& p : planos_)
@@ -31,15 +29,15 @@ const PlanoRegistro& Remessa::planoDe(const Tabela& tabela) {
 
 void Remessa::escreve(const Tabela& tabela, long sequencia) {
     const PlanoRegistro& plano = planoDe(tabela);
-    registro_.clear();
-    // The record is complete before a byte of it is written: a field that
-    // cannot be read leaves no half record behind.
-    plano.monta(Contexto{linha, valores, sequencia}, registro_);
+    // The record is built where the file's bytes wait to be written, and is
+    // part of the file only once complete: a field that cannot be read
+    // leaves no half record behind.
+    plano.monta(Contexto{linha, valores, sequencia}, arquivo_.beginRecord(plano.tamanho()));
     if (const ObservadorTabela o = observador.load(std::memory_order_relaxed)) o(tabela);
-    arquivo_.writeBytes(registro_);
+    arquivo_.endRecord();
 }
 
-std::string Remessa::registroEscrito() const { return win1252ToUtf8(registro_); }
+std::string Remessa::registroEscrito() const { return win1252ToUtf8(arquivo_.lastRecord()); }
 
 TQuery& Remessa::exige(TQuery* consulta, const char* nome) {
     if (!consulta) throw UserError(std::string("A tela de remessa não informou ") + nome + ".");

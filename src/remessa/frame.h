@@ -52,7 +52,6 @@ private:
 
     Win1252Writer& arquivo_;
     std::vector<std::unique_ptr<PlanoRegistro>> planos_;  // a generation writes from a few tables
-    std::string registro_;  // Windows-1252
 };
 
 struct LayoutRemessa {

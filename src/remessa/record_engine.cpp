@@ -324,6 +324,12 @@ void escreveForma(const Forma& f, const Campo& campo, std::string_view bytes, co
     // already holds.
 }
 
+// The place blank again for the other way; false.
+bool desfaz(char* destino, char* escrito) {
+    std::memset(destino, ' ', static_cast<std::size_t>(escrito - destino));
+    return false;
+}
+
 // The usual value of a field formatted to its own width, written straight
 // into its place: a number of printable ASCII no wider than the field (no
 // letter where a quantity goes), or a text of printable ASCII and Latin-1
@@ -344,29 +350,27 @@ bool escreveDireto(const Forma& f, bool quantidade, std::string_view t, char* de
         if (n > 0) std::memcpy(destino + largura - n, t.data(), n);
         return true;
     }
+    // One test per byte for printable ASCII, most of any name; a Latin-1
+    // character is two bytes, C2 or C3 and one more.
     const Mapas1252& m = mapas();
-    std::size_t escritos = 0;
-    unsigned char primeiro = 'x', ultimo = 'x';
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned char b = byte(t[i]);
-        bool simples = b >= 0x20 && b < 0x7F;
-        if (b >= 0xC2 && b <= 0xC3 && i + 1 < n && (byte(t[i + 1]) & 0xC0) == 0x80) {
-            b = static_cast<unsigned char>(((b & 0x1Fu) << 6) | (byte(t[++i]) & 0x3Fu));
-            simples = b >= 0xA0 && m.simples[b];
+    const unsigned char *p = reinterpret_cast<const unsigned char*>(t.data()), *const fim = p + n;
+    char *d = destino, *const cheio = destino + largura;
+    unsigned char ultimo = 'x';
+    while (p != fim) {
+        unsigned char b = *p++;
+        if (b - 0x20u >= 0x5Fu) {
+            if ((b & 0xFEu) != 0xC2u || p == fim || (*p & 0xC0u) != 0x80u) return desfaz(destino, d);
+            b = static_cast<unsigned char>(((b & 0x1Fu) << 6) | (*p++ & 0x3Fu));
+            if (b < 0xA0 || !m.simples[b]) return desfaz(destino, d);
         }
-        if (!simples) {
-            std::memset(destino, ' ', escritos);  // blank again for the other way
-            return false;
-        }
-        if (escritos == 0) primeiro = b;
         ultimo = b;
-        if (escritos < largura) destino[escritos++] = f.final[b];
+        if (d != cheio) *d++ = f.final[b];
     }
     // A first or last character the maps before the trim make blank is trimmed.
-    if (f.branco[primeiro] || f.branco[ultimo]) {
-        std::memset(destino, ' ', escritos);
-        return false;
-    }
+    // (Every character was read above: a first byte beyond ASCII leads two.)
+    unsigned char primeiro = n > 0 ? byte(t[0]) : 'x';
+    if (primeiro >= 0x80) primeiro = static_cast<unsigned char>(((primeiro & 0x1Fu) << 6) | (byte(t[1]) & 0x3Fu));
+    if (f.branco[primeiro] || f.branco[ultimo]) return desfaz(destino, d);
     return true;
 }
 
@@ -563,15 +567,15 @@ void PlanoRegistro::escreve(const Parte& parte, const Contexto& c, char* destino
     }
 }
 
-void PlanoRegistro::monta(const Contexto& c, std::string& saida) const {
-    const std::size_t base = saida.size();
-    saida += modelo_;
-    for (const Parte& p : partes_) escreve(p, c, saida.data() + base + p.deslocamento);
+void PlanoRegistro::monta(const Contexto& c, char* destino) const {
+    std::memcpy(destino, modelo_.data(), modelo_.size());
+    for (const Parte& p : partes_) escreve(p, c, destino + p.deslocamento);
 }
 
 std::string montaRegistro(const Tabela& tabela, const Contexto& contexto) {
-    std::string r;
-    PlanoRegistro(tabela, contexto.linha).monta(contexto, r);
+    const PlanoRegistro plano(tabela, contexto.linha);
+    std::string r(plano.tamanho(), ' ');
+    plano.monta(contexto, r.data());
     return win1252ToUtf8(r);
 }
 

@@ -206,9 +206,12 @@ public:
 
     // Whether it was made from this very table.
     bool de(const Tabela& tabela) const;
-    // Appends the record of the current row, in Windows-1252 bytes, as the
-    // file takes it (a character without a byte of its own is written '?').
-    void monta(const Contexto& contexto, std::string& saida) const;
+    // The record's size in bytes.
+    std::size_t tamanho() const { return modelo_.size(); }
+    // Writes the record of the current row at `destino` (tamanho() bytes), in
+    // Windows-1252, as the file takes it (a character without a byte of its
+    // own is written '?').
+    void monta(const Contexto& contexto, char* destino) const;
 
 private:
     struct Parte {

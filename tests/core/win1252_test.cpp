@@ -1,6 +1,8 @@
 // Bank files are Windows-1252, one byte per character, CR LF after each record.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/errors.h"
 #include "core/win1252.h"
 #include "test_files.h"
@@ -28,6 +30,28 @@ TEST(Win1252, RecordRoundTripIsOneBytePerCharacter) {
     EXPECT_EQ(r.readLine(), "");
     EXPECT_TRUE(r.eof());
     EXPECT_EQ(r.readLine(), std::nullopt);
+}
+
+// A record built in place is written only once ended; records larger than
+// what the writer gathers at a time go whole.
+TEST(Win1252, ARecordBegunAndNeverEndedIsNotWritten) {
+    TempDir dir;
+    const std::string path = dir.file("remessa.txt");
+    const std::string grande(200000, 'g');
+    {
+        Win1252Writer w(path);
+        std::memcpy(w.beginRecord(3), "abc", 3);
+        w.endRecord();
+        EXPECT_EQ(w.lastRecord(), "abc");
+        std::memcpy(w.beginRecord(4), "meio", 4);  // a field failed: never ended
+        w.writeBytes(grande);
+        EXPECT_EQ(w.lastRecord(), grande);
+        std::memcpy(w.beginRecord(2), "xy", 2);
+        w.endRecord();
+        std::memcpy(w.beginRecord(3), "fim", 3);  // nor is this one
+        w.close();
+    }
+    EXPECT_EQ(slurp(path), "abc\r\n" + grande + "\r\nxy\r\n");
 }
 
 TEST(Win1252, CharactersOutsideTheCodePageBecomeQuestionMarks) {

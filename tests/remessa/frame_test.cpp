@@ -174,11 +174,11 @@ TEST(TabelasDeRegistro, ValorCalculadoMudaDeRegistroEmRegistro) {
     const PlanoRegistro plano(tabela, l);
     ValoresCalculados valores;
     valores["V"] = "a";
-    std::string registros;
-    plano.monta(Contexto{l, valores, 0}, registros);
+    std::string registros(2 * plano.tamanho(), '#');
+    plano.monta(Contexto{l, valores, 0}, registros.data());
     valores["V"] = "bc";
     for (int i = 0; i < 100; ++i) valores["OUTRO_" + std::to_string(i)] = "z";  // the table grows and rehashes
-    plano.monta(Contexto{l, valores, 0}, registros);
+    plano.monta(Contexto{l, valores, 0}, registros.data() + plano.tamanho());
     EXPECT_EQ(registros, "a  bc ");
 }
 
