@@ -246,14 +246,42 @@ public:
     }
 
     int IndiceColuna(std::string_view nome) const override { return indiceDe(nome, false); }
-    bool VeColuna(int indice, ValorVisto& valor) const override {
-        const Celula* c = celula(indice);
-        if (!c) return false;
-        valor.tipo = static_cast<Valor::Tipo>(c->tipo);
-        valor.texto = valor.tipo == Valor::Tipo::Texto ? std::string_view(textos_).substr(c->inicio, c->tamanho)
-                                                       : std::string_view();
-        valor.numero = valor.tipo == Valor::Tipo::Numero ? c->numero : 0.0;
-        return true;
+    bool VeColuna(int indice, ValorVisto& valor) const override { return linhaAtual().ve(indice, valor); }
+
+private:
+    struct Celula;
+
+public:
+    // The current row, for a reader that reads most of its columns at once
+    // (a remittance record): the checks of the row made once, not once per
+    // column. Valid until the query moves; empty when there is no current row.
+    class LinhaAtual {
+    public:
+        // As VeColuna.
+        bool ve(int indice, ValorVisto& valor) const {
+            if (static_cast<std::size_t>(indice) >= largura_) return false;  // a negative one too
+            const Celula& c = celulas_[static_cast<std::size_t>(indice)];
+            if (!c.presente) return false;
+            valor.tipo = static_cast<Valor::Tipo>(c.tipo);
+            valor.texto = valor.tipo == Valor::Tipo::Texto ? std::string_view(textos_ + c.inicio, c.tamanho)
+                                                           : std::string_view();
+            valor.numero = valor.tipo == Valor::Tipo::Numero ? c.numero : 0.0;
+            return true;
+        }
+
+    private:
+        friend class TMemQuery;
+        const Celula* celulas_ = nullptr;
+        std::size_t largura_ = 0;
+        const char* textos_ = nullptr;
+    };
+    LinhaAtual linhaAtual() const {
+        LinhaAtual l;
+        if (fora()) return l;
+        l.celulas_ = celulas_.data() + atual_ * largura_;
+        l.largura_ = largura_;
+        l.textos_ = textos_.data();
+        return l;
     }
 
     void Open() override {
@@ -347,14 +375,6 @@ private:
 
         Celula() : inicio(0) {}
     };
-
-    // The current row's cell at that position; nullptr when there is no
-    // current row or the row does not carry the column.
-    const Celula* celula(int indice) const {
-        if (fora() || indice < 0 || static_cast<std::size_t>(indice) >= largura_) return nullptr;
-        const Celula& c = celulas_[atual_ * largura_ + static_cast<std::size_t>(indice)];
-        return c.presente ? &c : nullptr;
-    }
 
     mutable std::vector<std::string> colunas_;
     mutable std::unordered_map<std::string, int, HashNome, std::equal_to<>> indices_;

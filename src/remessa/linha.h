@@ -42,6 +42,29 @@ public:
         return vistoDoConjunto(coluna);
     }
 
+    // The current row, for reading many of its columns in a row (a record):
+    // the library's own dataset without the checks of the row per column.
+    // Valid until the dataset moves.
+    class Atual {
+    public:
+        ValorVisto visto(const Coluna& coluna) const {
+            ValorVisto v;
+            if (memoria_.ve(coluna.indice_, v)) return v;
+            return linha_->vistoDoConjunto(coluna);
+        }
+
+    private:
+        friend class Linha;
+        const Linha* linha_;
+        TMemQuery::LinhaAtual memoria_;
+    };
+    Atual atual() const {
+        Atual a;
+        a.linha_ = this;
+        if (memoria_) a.memoria_ = memoria_->linhaAtual();
+        return a;
+    }
+
     bool nulo(std::string_view coluna) const;
     // Null reads "", a number in the library's format ("1234,5").
     std::string texto(std::string_view coluna) const;

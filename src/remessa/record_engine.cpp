@@ -460,27 +460,45 @@ PlanoRegistro::PlanoRegistro(const Tabela& tabela, const Linha& linha) : tabela_
 }
 
 PlanoRegistro::Parte PlanoRegistro::parte(const Campo& campo, std::size_t deslocamento) {
-    Parte p{&campo, deslocamento, {}, false, false, {}, {}, {}, {}, nullptr, nullptr};
+    Parte p;
+    p.tipo = campo.fonte.tipo;
+    p.deslocamento = static_cast<std::uint32_t>(deslocamento);
+    p.largura = static_cast<std::uint32_t>(campo.tamanho());
+    p.campo = &campo;
     if (campo.fonte.tipo == Fonte::Tipo::Quando) {
-        for (const Condicao& c : campo.fonte.condicoes) p.testes.push_back(linha_->coluna(c.coluna));
+        for (const Condicao& c : campo.fonte.condicoes) p.testes.push_back(teste(c));
         for (const Fonte& f : campo.fonte.ramos) {
             ramos_.push_back(std::make_unique<Campo>(Campo{campo.inicio, campo.fim, campo.tipo, f}));
             p.ramos.push_back(parte(*ramos_.back(), deslocamento));
         }
     } else if (constante(campo)) {
-        p.constante.emplace();
-        acrescentaConstante(campo, *p.constante);
+        p.tipo = Fonte::Tipo::Literal;
+        acrescentaConstante(campo, p.constante);
     } else {
-        p.forma = formaDe(campo.fonte.passos, mapas());
+        if (std::optional<Forma> f = formaDe(campo.fonte.passos, mapas())) {
+            formas_.push_back(std::make_unique<Forma>(*f));
+            p.forma = formas_.back().get();
+        }
         if (campo.fonte.tipo == Fonte::Tipo::Coluna) {
             p.coluna = linha_->coluna(campo.fonte.texto);
             p.quantidade = campo.tipo == '9' && colunaDeQuantidade(campo.fonte.texto);
             p.direta = p.forma && p.forma->apara && (p.forma->especie == 'A' || p.forma->especie == 'N') &&
-                       p.forma->largura == static_cast<std::size_t>(campo.tamanho()) &&
-                       !(p.quantidade && p.forma->especie == 'A');
+                       p.forma->largura == p.largura && !(p.quantidade && p.forma->especie == 'A');
         }
     }
     return p;
+}
+
+std::size_t PlanoRegistro::teste(const Condicao& condicao) {
+    for (std::size_t i = 0; i < testes_.size(); ++i) {
+        const Condicao& t = *testes_[i].condicao;
+        if (t.coluna == condicao.coluna && t.teste == condicao.teste && t.numero == condicao.numero &&
+            t.textos == condicao.textos)
+            return i;
+    }
+    testes_.push_back({&condicao, linha_->coluna(condicao.coluna)});
+    resultados_.push_back(-1);
+    return testes_.size() - 1;
 }
 
 bool PlanoRegistro::de(const Tabela& tabela) const {
@@ -489,8 +507,8 @@ bool PlanoRegistro::de(const Tabela& tabela) const {
 
 namespace {
 
-bool vale(const Condicao& condicao, const Linha& linha, const Linha::Coluna& coluna) {
-    const ValorVisto v = linha.visto(coluna);
+bool vale(const Condicao& condicao, const Linha& linha, const Linha::Atual& atual, const Linha::Coluna& coluna) {
+    const ValorVisto v = atual.visto(coluna);
     switch (condicao.teste) {
     case Condicao::Teste::NumeroIgual:
     case Condicao::Teste::NumeroMaior: {
@@ -514,62 +532,64 @@ bool vale(const Condicao& condicao, const Linha& linha, const Linha::Coluna& col
 }  // namespace
 
 bool valem(const std::vector<Condicao>& condicoes, const Linha& linha) {
+    const Linha::Atual atual = linha.atual();
     return std::all_of(condicoes.begin(), condicoes.end(),
-                       [&](const Condicao& c) { return vale(c, linha, linha.coluna(c.coluna)); });
+                       [&](const Condicao& c) { return vale(c, linha, atual, linha.coluna(c.coluna)); });
 }
 
-void PlanoRegistro::escreve(const Parte& parte, const Contexto& c, char* destino) const {
+void PlanoRegistro::escreve(const Parte& parte, const Contexto& c, const Linha::Atual& atual, char* destino) const {
     const Parte* escolhida = &parte;
-    while (!escolhida->ramos.empty()) {  // choices within choices, down to a source
-        const std::vector<Condicao>& condicoes = escolhida->campo->fonte.condicoes;
+    while (escolhida->tipo == Fonte::Tipo::Quando) {  // choices within choices, down to a source
         bool todas = true;
-        for (std::size_t i = 0; todas && i < condicoes.size(); ++i)
-            todas = vale(condicoes[i], *linha_, escolhida->testes[i]);
+        for (const std::size_t i : escolhida->testes) {
+            std::int8_t& resultado = resultados_[i];
+            if (resultado < 0) resultado = vale(*testes_[i].condicao, *linha_, atual, testes_[i].coluna);
+            if (!resultado) {
+                todas = false;
+                break;
+            }
+        }
         escolhida = &escolhida->ramos[todas ? 0 : 1];
     }
     const Parte& p = *escolhida;
-    if (p.constante) {
-        std::memcpy(destino, p.constante->data(), p.constante->size());
-        return;
-    }
-    const Fonte& f = p.campo->fonte;
-    const Forma* forma = p.forma ? &*p.forma : nullptr;
-    switch (f.tipo) {
+    switch (p.tipo) {
+    case Fonte::Tipo::Literal: std::memcpy(destino, p.constante.data(), p.largura); break;
     case Fonte::Tipo::Coluna: {
-        const ValorVisto v = linha_->visto(*p.coluna);
-        if (p.direta && v.tipo == Valor::Tipo::Texto && escreveDireto(*p.forma, p.quantidade, v.texto, destino,
-                                                                        static_cast<std::size_t>(p.campo->tamanho())))
+        const ValorVisto v = atual.visto(*p.coluna);
+        if (p.direta && v.tipo == Valor::Tipo::Texto && escreveDireto(*p.forma, p.quantidade, v.texto, destino, p.largura))
             break;
         const Contexto* quantidade = p.quantidade ? &c : nullptr;
         if (v.tipo == Valor::Tipo::Numero)
-            escreveCampo(*p.campo, formatNumber(v.numero), quantidade, destino, forma);
+            escreveCampo(*p.campo, formatNumber(v.numero), quantidade, destino, p.forma);
         else
-            escreveCampo(*p.campo, v.texto, quantidade, destino, forma);
+            escreveCampo(*p.campo, v.texto, quantidade, destino, p.forma);
         break;
     }
     case Fonte::Tipo::Valor:
         // Found once: a computed value stays where it is for the generation.
         if (p.valores != &c.valores) {
-            p.valor = &c.valor(f.texto);
+            p.valor = &c.valor(p.campo->fonte.texto);
             p.valores = &c.valores;
         }
-        escreveCampo(*p.campo, *p.valor, nullptr, destino, forma);
+        escreveCampo(*p.campo, *p.valor, nullptr, destino, p.forma);
         break;
     case Fonte::Tipo::Sequencia: {
         char digitos[24];
         const auto fim = std::to_chars(digitos, digitos + sizeof digitos, c.sequencia).ptr;
         escreveCampo(*p.campo, std::string_view(digitos, static_cast<std::size_t>(fim - digitos)), nullptr, destino,
-                     forma);
+                     p.forma);
         break;
     }
-    case Fonte::Tipo::Funcao: escreveCampo(*p.campo, f.funcao(c), nullptr, destino, forma); break;
-    default: break;  // not reached: constants and choices are taken above
+    case Fonte::Tipo::Funcao: escreveCampo(*p.campo, p.campo->fonte.funcao(c), nullptr, destino, p.forma); break;
+    default: break;  // not reached: constants are Literal, choices are taken above
     }
 }
 
 void PlanoRegistro::monta(const Contexto& c, char* destino) const {
     std::memcpy(destino, modelo_.data(), modelo_.size());
-    for (const Parte& p : partes_) escreve(p, c, destino + p.deslocamento);
+    std::fill(resultados_.begin(), resultados_.end(), std::int8_t{-1});  // a new row: every test unread
+    const Linha::Atual atual = linha_->atual();
+    for (const Parte& p : partes_) escreve(p, c, atual, destino + p.deslocamento);
 }
 
 std::string montaRegistro(const Tabela& tabela, const Contexto& contexto) {

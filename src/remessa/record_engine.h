@@ -215,20 +215,28 @@ public:
 
 private:
     struct Parte {
-        const Campo* campo;        // for a choice's branch: the field with the branch as its source
-        std::size_t deslocamento;  // where the field starts in the record
-        std::optional<Linha::Coluna> coluna;  // of a column field
+        Fonte::Tipo tipo;          // the source's; a branch whose bytes never change: Literal
         bool quantidade = false;   // a column that must hold no letters
         bool direta = false;       // a column formatted to the field's own width
-        std::optional<Forma> forma;  // the steps in one pass, when they allow it
-        std::optional<std::string> constante;  // a branch whose bytes never change
-        std::vector<Linha::Coluna> testes;      // a choice: the column of each test...
-        std::vector<Parte> ramos;               // ...and its two branches
-        mutable const ValoresCalculados* valores;  // a computed value: the values it was found in...
-        mutable const std::string* valor;          // ...and where it is
+        std::uint32_t deslocamento = 0;  // where the field starts in the record
+        std::uint32_t largura = 0;       // its width
+        const Forma* forma = nullptr;    // the steps in one pass, when they allow it
+        const Campo* campo = nullptr;    // for a choice's branch: the field with the branch as its source
+        std::optional<Linha::Coluna> coluna;  // of a column field
+        std::string constante;                // a constant branch's bytes
+        std::vector<std::size_t> testes;      // a choice: its tests, by their place in testes_...
+        std::vector<Parte> ramos;             // ...and its two branches
+        mutable const ValoresCalculados* valores = nullptr;  // a computed value: the values it was found in...
+        mutable const std::string* valor = nullptr;          // ...and where it is
+    };
+    // A test of the row, however many choices ask it: read once a record.
+    struct Teste {
+        const Condicao* condicao;
+        Linha::Coluna coluna;
     };
     Parte parte(const Campo& campo, std::size_t deslocamento);
-    void escreve(const Parte& parte, const Contexto& contexto, char* destino) const;
+    std::size_t teste(const Condicao& condicao);
+    void escreve(const Parte& parte, const Contexto& contexto, const Linha::Atual& atual, char* destino) const;
 
     const Tabela* tabela_;
     const Campo* campos_ = tabela_->data();
@@ -237,6 +245,9 @@ private:
     std::string modelo_;        // the record's constant bytes, blanks where the others go
     std::vector<Parte> partes_;  // the fields that are not constant
     std::vector<std::unique_ptr<Campo>> ramos_;  // the branches' fields, where their parts point
+    std::vector<std::unique_ptr<Forma>> formas_;  // where the parts' point
+    std::vector<Teste> testes_;
+    mutable std::vector<std::int8_t> resultados_;  // of testes_ for the record being written: -1 not read yet
 };
 
 // The record of a table for the current row, as the file has it, read back

@@ -182,6 +182,28 @@ TEST(TabelasDeRegistro, ValorCalculadoMudaDeRegistroEmRegistro) {
     EXPECT_EQ(registros, "a  bc ");
 }
 
+// A test several fields ask is read once a record, and again for the next row.
+TEST(TabelasDeRegistro, UmTesteDeVariosCamposValeParaCadaLinha) {
+    TMemQuery q({{{"N", Valor("1")}, {"T", Valor("x")}},
+                 {{"N", Valor("0")}, {"T", Valor("y")}},
+                 {{"N", Valor("7")}, {"T", Valor("z")}}});
+    const Linha l(q, "q");
+    const Tabela tabela = {
+        {1, 1, 'X', quando({numeroMaiorQue("N", 0)}, literal("S"), literal("N"))},
+        {2, 2, 'X', quando({numeroMaiorQue("N", 0), textoIgual("T", "z")}, literal("Z"), coluna("T", {A(1)}))},
+        {3, 3, 'X', quando({numeroMaiorQue("N", 0)}, coluna("T", {upper, A(1)}), brancos())},
+    };
+    const PlanoRegistro plano(tabela, l);
+    const ValoresCalculados valores;
+    std::string registros;
+    for (q.First(); !q.Eof(); q.Next()) {
+        std::string r(plano.tamanho(), '#');
+        plano.monta(Contexto{l, valores, 0}, r.data());
+        registros += r + "|";
+    }
+    EXPECT_EQ(registros, "SxX|Ny |SZZ|");
+}
+
 TEST(Dinheiro, CentavosArredondamParaOMaisProximo) {
     EXPECT_EQ(inteiroEmDigitos(0.29 * 100), "29");  // 28.999999999999996
     EXPECT_EQ(inteiroEmDigitos(1.005 * 1000), "1005");
