@@ -152,7 +152,15 @@ Win1252Writer::Win1252Writer(const std::string& path) : path_(path) {
 }
 
 Win1252Writer::~Win1252Writer() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ < 0) return;
+    // Closed without close(): what was written still goes to the file, as far
+    // as it can (a destructor reports nothing).
+    try {
+        flush();
+    } catch (const IoError&) {
+        return;  // flush closed the file
+    }
+    ::close(fd_);
 }
 
 void Win1252Writer::writeLine(std::string_view utf8Record) {

@@ -52,6 +52,13 @@ TEST(Win1252, ARecordBegunAndNeverEndedIsNotWritten) {
         w.close();
     }
     EXPECT_EQ(slurp(path), "abc\r\n" + grande + "\r\nxy\r\n");
+
+    // Nor does a writer left without close() lose what it was given.
+    {
+        Win1252Writer w(path);
+        w.writeLine("só isto");
+    }
+    EXPECT_EQ(slurp(path), "s\xF3 isto\r\n");
 }
 
 TEST(Win1252, CharactersOutsideTheCodePageBecomeQuestionMarks) {
