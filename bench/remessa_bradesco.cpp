@@ -144,6 +144,30 @@ void BM_MolduraComRegistrosConstantes(benchmark::State& state) {
 }
 BENCHMARK(BM_MolduraComRegistrosConstantes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The Bradesco detail records alone, built into memory from the same rows:
+// reading and formatting, with no frame and no file around them.
+void BM_DetalhesSemArquivo(benchmark::State& state) {
+    const Tabela* detalhe = nullptr;
+    for (const TabelaDeRegistro& t : geradorPorNome("bradesco")->tabelas)
+        if (t.nome == "detalhe") detalhe = &t.tabela;
+    TMemQuery& q = consulta();
+    const Linha l(q, "qryRemessaCNAB400");
+    ValoresCalculados valores;
+    valores["IDENTIFICACAO_EMPRESA"] = "00090123456789010";
+    const PlanoRegistro plano(*detalhe, l);
+    std::string registros(plano.tamanho() * 64, ' ');
+    auto monta = [&] {
+        std::size_t i = 0;
+        for (q.First(); !q.Eof(); q.Next(), i = (i + 1) % 64)
+            plano.monta(Contexto{l, valores, 0}, registros.data() + i * plano.tamanho());
+        benchmark::DoNotOptimize(registros.data());
+    };
+    monta();  // once untimed, as above
+    for (auto _ : state) monta();
+    state.SetItemsProcessed(state.iterations() * kLinhas);
+}
+BENCHMARK(BM_DetalhesSemArquivo)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // Keeps the mean time per iteration of each benchmark for the ratio.
 class Relatorio : public benchmark::ConsoleReporter {
 public:

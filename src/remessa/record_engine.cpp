@@ -186,17 +186,92 @@ void verificaQuantidade(const Campo& campo, const Contexto& c, std::string_view 
     }
 }
 
-// Whether every byte is a printable ASCII character (0x20 to 0x7E): eight at a time.
-bool imprimivelAscii(const char* p, std::size_t n) {
-    constexpr std::uint64_t uns = 0x0101010101010101ull, altos = 0x8080808080808080ull;
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t x;
-        std::memcpy(&x, p, 8);
-        const std::uint64_t del = x ^ (0x7F * uns);
-        if ((x & altos) | ((x - 0x20 * uns) & ~x & altos) | ((del - uns) & ~del & altos)) return false;
+// Bytes a word at a time (eight, or four): each test gives the high bit of
+// every byte it finds; as a whole, nonzero when any byte is such.
+template <typename W>
+struct Palavra {
+    static constexpr W uns = static_cast<W>(~W{0}) / 0xFF, altos = uns * 0x80;
+
+    static W carrega(const char* p) {
+        W x;
+        std::memcpy(&x, p, sizeof x);
+        return x;
     }
+    static void guarda(char* p, W x) { std::memcpy(p, &x, sizeof x); }
+    // A byte that is not printable ASCII (0x20 to 0x7E). (A borrow may mark
+    // a byte above one that is, never when none is.)
+    static W foraDoImprimivel(W x) {
+        const W del = x ^ (0x7F * uns);
+        return (x & altos) | ((x - 0x20 * uns) & ~x & altos) | ((del - uns) & ~del & altos);
+    }
+    static W igual(W x, unsigned char c) {
+        const W v = x ^ (c * uns);
+        return (v - uns) & ~v & altos;
+    }
+    // Of printable ASCII: a lower-case letter; a letter.
+    static W minusculas(W x) { return (x + (0x80 - 'a') * uns) & ~(x + (0x80 - 'z' - 1) * uns) & altos; }
+    static W letras(W x) { return minusculas(x | 0x20 * uns); }
+    static W maiusculas(W x) { return x - (minusculas(x) >> 2); }
+};
+
+// `teste` over the n bytes at p (n no less than the word), a word at a time;
+// the last word overlaps the one before rather than read past the end.
+template <typename W, typename Teste>
+bool algumaPalavra(const char* p, std::size_t n, Teste teste) {
+    W achados = 0;
+    for (std::size_t i = 0; i + sizeof(W) <= n; i += sizeof(W)) achados |= teste(Palavra<W>::carrega(p + i));
+    return (achados | teste(Palavra<W>::carrega(p + n - sizeof(W)))) != 0;
+}
+
+// Whether every byte is a printable ASCII character (0x20 to 0x7E).
+bool imprimivelAscii(const char* p, std::size_t n) {
+    using P = Palavra<std::uint64_t>;
+    if (n >= 8) return !algumaPalavra<std::uint64_t>(p, n, [](std::uint64_t x) { return P::foraDoImprimivel(x); });
     for (; n > 0; ++p, --n)
         if (byte(*p) < 0x20 || byte(*p) >= 0x7F) return false;
+    return true;
+}
+
+// A number's bytes: printable ASCII, and no letter where a quantity goes.
+template <typename W>
+bool numeroEmPalavras(const char* p, std::size_t n, bool quantidade) {
+    using P = Palavra<W>;
+    const W letras = quantidade ? ~W{0} : W{0};
+    return !algumaPalavra<W>(p, n, [&](W x) { return P::foraDoImprimivel(x) | (P::letras(x) & letras); });
+}
+
+bool numeroSimples(const char* p, std::size_t n, bool quantidade) {
+    if (n >= 8) return numeroEmPalavras<std::uint64_t>(p, n, quantidade);
+    if (n >= 4) return numeroEmPalavras<std::uint32_t>(p, n, quantidade);
+    for (; n > 0; ++p, --n) {
+        const unsigned char b = byte(*p);
+        if (b < 0x20 || b >= 0x7F || (quantidade && letraOuAlem(b))) return false;
+    }
+    return true;
+}
+
+// A text of eight or more printable ASCII bytes, none of them one the form
+// maps apart, written eight at a time into its place (cut at the width);
+// false, writing nothing, for any other.
+bool textoAsciiEmPalavras(const Forma& f, const char* t, std::size_t n, char* destino, std::size_t largura) {
+    using P = Palavra<std::uint64_t>;
+    const unsigned char e0 = f.excecoes[0], e1 = f.excecoes[1];
+    if (algumaPalavra<std::uint64_t>(t, n, [&](std::uint64_t x) {
+            return P::foraDoImprimivel(x) | P::igual(x, e0) | P::igual(x, e1);
+        }))
+        return false;
+    const std::size_t k = std::min(n, largura);
+    const bool maiusculo = f.ascii == Forma::Ascii::Maiusculo;
+    auto mapeia = [&](std::size_t i) {
+        const std::uint64_t x = P::carrega(t + i);
+        P::guarda(destino + i, maiusculo ? P::maiusculas(x) : x);
+    };
+    if (k < 8) {
+        for (std::size_t i = 0; i < k; ++i) destino[i] = f.final[byte(t[i])];
+        return true;
+    }
+    for (std::size_t i = 0; i + 8 <= k; i += 8) mapeia(i);
+    mapeia(k - 8);  // the same bytes again where the last words overlap
     return true;
 }
 
@@ -275,6 +350,23 @@ std::optional<Forma> formaDe(const std::vector<Passo>& passos, const Mapas1252& 
     }
     f.identidade = true;
     for (int b = 0x20; b < 0x7F; ++b) f.identidade = f.identidade && f.final[static_cast<std::size_t>(b)] == b;
+    // The printable ASCII bytes that come out otherwise than as themselves
+    // (or than in upper case): two at most let the words through.
+    for (const Forma::Ascii ascii : {Forma::Ascii::Mesmo, Forma::Ascii::Maiusculo}) {
+        std::size_t fora = 0;
+        std::array<unsigned char, 2> excecoes{};
+        for (int b = 0x20; b < 0x7F; ++b) {
+            const int esperado = ascii == Forma::Ascii::Maiusculo && b >= 'a' && b <= 'z' ? b - 'a' + 'A' : b;
+            if (f.final[static_cast<std::size_t>(b)] == esperado) continue;
+            if (fora < excecoes.size()) excecoes[fora] = static_cast<unsigned char>(b);
+            ++fora;
+        }
+        if (fora <= excecoes.size()) {
+            f.ascii = ascii;
+            f.excecoes = excecoes;
+            break;
+        }
+    }
     return f;
 }
 
@@ -341,14 +433,16 @@ bool escreveDireto(const Forma& f, bool quantidade, std::string_view t, char* de
     const std::size_t n = t.size();
     if (n > 0 && (byte(t.front()) <= 32 || byte(t.back()) <= 32)) return false;
     if (f.especie == 'N') {
-        if (!f.identidade || n > largura) return false;
-        for (const char ch : t) {
-            const unsigned char b = byte(ch);
-            if (b < 0x20 || b >= 0x7F || (quantidade && letraOuAlem(b))) return false;
-        }
+        if (!f.identidade || n > largura || !numeroSimples(t.data(), n, quantidade)) return false;
         std::memset(destino, '0', largura - n);
         if (n > 0) std::memcpy(destino + largura - n, t.data(), n);
         return true;
+    }
+    if (n >= 8 && f.ascii != Forma::Ascii::Outro && textoAsciiEmPalavras(f, t.data(), n, destino, largura)) {
+        // A first or last character the maps before the trim make blank is trimmed.
+        if (!f.branco[byte(t.front())] && !f.branco[byte(t.back())]) return true;
+        std::memset(destino, ' ', std::min(n, largura));
+        return false;
     }
     // One test per byte for printable ASCII, most of any name; a Latin-1
     // character is two bytes, C2 or C3 and one more.

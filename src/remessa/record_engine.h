@@ -192,6 +192,10 @@ struct Forma {
     std::array<char, 256> final{};   // a byte as the steps and the width leave it
     std::array<bool, 256> branco{};  // a byte the trim takes, as the maps before it leave it
     bool identidade = false;         // every printable ASCII byte stays itself
+    // How printable ASCII comes out, bar at most two bytes (`excecoes`, 0
+    // when unused; the fold's quotes): as it is, in upper case, or otherwise.
+    enum class Ascii : std::uint8_t { Outro, Mesmo, Maiusculo } ascii = Ascii::Outro;
+    std::array<unsigned char, 2> excecoes{};
     bool apara = false;              // a trim (alone or formatting)
     std::size_t largura = SIZE_MAX;  // the formatting's width (cut, and padded for 'A' and 'N')
     char especie = 0;

@@ -70,7 +70,8 @@ TEST(TabelasDeRegistro, DerivarTrocaSoAFaixaPedidaERecusaCampoCruzado) {
 TEST(TabelasDeRegistro, PassosDoEscritorIguaisAsRotinasDeTexto) {
     const std::vector<std::string> textos = {"",       "  abc d'e\"f  ", "1234567",  "  123 ",    "ção ã",
                                              "x\ty",   "D'Ávila  ",      "ıſ ā ção", "œuvre ÿ µ", "a\xC3 b\xA9",
-                                             "€ 1,00", "ÀÉÎõü 'x'",      "Ⅻ 12 ﬁm"};
+                                             "€ 1,00", "ÀÉÎõü 'x'",      "Ⅻ 12 ﬁm",  "abcdefgh ijk",
+                                             "x'y\"z12345", "12345678", "1234 5678 90", "Rua~Ab{c}|`@"};
     const std::vector<std::vector<Passo>> passos = {
         {N(6)}, {A(5)}, {upper, fold, A(8)}, {upper, A(8), fold}, {apara, A(3)},
         {primeiros(4), upper, S(6), fold}, {Z(9)}, {primeiros(2), Z(2)}, {S(1)}, {}, {apara}, {fold, N(4), upper},
@@ -355,13 +356,17 @@ TEST(Frame, ColunaAusenteMostraONomeEDeixaOArquivoAnterior) {
 
 // Letters in an amount the query delivers never reach the bank's numeric field.
 TEST(Frame, LetrasNumValorSaoUmErroQueNomeiaAColuna) {
-    LinhaDados l = linhaBradesco();
-    l["VALOR"] = Valor("12,3abc");
-    TMemQuery q({l});
-    const Execucao e = executa("bradesco", q);
-    ASSERT_EQ(e.ui.texts().size(), 1u);
-    EXPECT_NE(e.ui.texts()[0].find("Campo 'VALOR' de qryRemessaCNAB400: '12,3abc'"), std::string::npos) << e.ui.texts()[0];
-    EXPECT_FALSE(fs::exists(e.arquivo));
+    // Short and long values, the letter anywhere in them.
+    for (const std::string valor : {"12,3abc", "1234567890z1", "Z", "12É4", "x2345678"}) {
+        LinhaDados l = linhaBradesco();
+        l["VALOR"] = Valor(valor);
+        TMemQuery q({l});
+        const Execucao e = executa("bradesco", q);
+        ASSERT_EQ(e.ui.texts().size(), 1u) << valor;
+        EXPECT_NE(e.ui.texts()[0].find("Campo 'VALOR' de qryRemessaCNAB400: '" + valor + "'"), std::string::npos)
+            << e.ui.texts()[0];
+        EXPECT_FALSE(fs::exists(e.arquivo));
+    }
 }
 
 TEST(Frame, TextoQueNaoENumeroOndeOLayoutLeNumeroEUmErro) {
