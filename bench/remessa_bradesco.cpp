@@ -200,6 +200,8 @@ int main(int argc, char** argv) {
         std::printf("só ler cada coluna de cada linha, sem formatar nem escrever: %.0f ms (CPU)\n", l->second.first);
     if (const auto m = relatorio.tempos.find("BM_MolduraComRegistrosConstantes"); m != relatorio.tempos.end())
         std::printf("só a moldura, com registros constantes e o arquivo seguro: %.0f ms (CPU)\n", m->second.first);
+    if (const auto d = relatorio.tempos.find("BM_DetalhesSemArquivo"); d != relatorio.tempos.end())
+        std::printf("só os detalhes, montados na memória, sem moldura nem arquivo: %.0f ms (CPU)\n", d->second.first);
     fs::remove(kArquivo);
     fs::remove(kArquivoSimples);
     benchmark::Shutdown();
