@@ -110,7 +110,7 @@ long long Linha::inteiro(std::string_view coluna) const {
     if (v.tipo == Valor::Tipo::Numero) return std::llround(v.numero);
     if (v.tipo == Valor::Tipo::Nulo) return 0;
     if (const auto n = parsePlainDigits(v.texto)) return static_cast<long long>(*n);
-    const std::string t = trim(std::string(v.texto));
+    const std::string t = trim(v.texto);
     if (!t.empty()) {
         char* fim = nullptr;
         const long long n = std::strtoll(t.c_str(), &fim, 10);

@@ -34,13 +34,9 @@ public:
     };
     Coluna coluna(std::string_view nome) const;
     // As valor(nome), seen without a copy: valid until the dataset moves.
-    ValorVisto visto(const Coluna& coluna) const {
-        // The library's own dataset is read inline: a generation reads a
-        // column for nearly every field of every record.
-        ValorVisto v;
-        if (coluna.indice_ >= 0 && memoria_ && memoria_->TMemQuery::VeColuna(coluna.indice_, v)) return v;
-        return vistoDoConjunto(coluna);
-    }
+    // The library's own dataset is read inline: a generation reads a column
+    // for nearly every field of every record.
+    ValorVisto visto(const Coluna& coluna) const { return atual().visto(coluna); }
 
     // The current row, for reading many of its columns in a row (a record):
     // the library's own dataset without the checks of the row per column.

@@ -348,8 +348,6 @@ std::optional<Forma> formaDe(const std::vector<Passo>& passos, const Mapas1252& 
         f.final[b] = controle(byte(c)) ? ' ' : c;
         f.branco[b] = byte(antes[b]) <= 32;
     }
-    f.identidade = true;
-    for (int b = 0x20; b < 0x7F; ++b) f.identidade = f.identidade && f.final[static_cast<std::size_t>(b)] == b;
     // The printable ASCII bytes that come out otherwise than as themselves
     // (or than in upper case): two at most let the words through.
     for (const Forma::Ascii ascii : {Forma::Ascii::Mesmo, Forma::Ascii::Maiusculo}) {
@@ -383,7 +381,7 @@ void escreveForma(const Forma& f, const Campo& campo, std::string_view bytes, co
     }
     const std::size_t n = std::min(e - b, f.largura);
     const char* valor = bytes.data() + b;
-    const bool copia = f.identidade && imprimivelAscii(valor, n);  // numbers and codes, mostly: nothing to map
+    const bool copia = f.identidade() && imprimivelAscii(valor, n);  // numbers and codes, mostly: nothing to map
     if (quantidade) {
         auto mapeado = [&](std::size_t i) { return copia ? valor[i] : f.final[byte(valor[i])]; };
         for (std::size_t i = 0; i < n; ++i)
@@ -433,32 +431,32 @@ bool escreveDireto(const Forma& f, bool quantidade, std::string_view t, char* de
     const std::size_t n = t.size();
     if (n > 0 && (byte(t.front()) <= 32 || byte(t.back()) <= 32)) return false;
     if (f.especie == 'N') {
-        if (!f.identidade || n > largura || !numeroSimples(t.data(), n, quantidade)) return false;
+        if (!f.identidade() || n > largura || !numeroSimples(t.data(), n, quantidade)) return false;
         std::memset(destino, '0', largura - n);
         if (n > 0) std::memcpy(destino + largura - n, t.data(), n);
         return true;
     }
-    if (n >= 8 && f.ascii != Forma::Ascii::Outro && textoAsciiEmPalavras(f, t.data(), n, destino, largura)) {
-        // A first or last character the maps before the trim make blank is trimmed.
-        if (!f.branco[byte(t.front())] && !f.branco[byte(t.back())]) return true;
-        std::memset(destino, ' ', std::min(n, largura));
-        return false;
-    }
-    // One test per byte for printable ASCII, most of any name; a Latin-1
-    // character is two bytes, C2 or C3 and one more.
-    const Mapas1252& m = mapas();
-    const unsigned char *p = reinterpret_cast<const unsigned char*>(t.data()), *const fim = p + n;
-    char *d = destino, *const cheio = destino + largura;
+    char* d = destino;
     unsigned char ultimo = 'x';
-    while (p != fim) {
-        unsigned char b = *p++;
-        if (b - 0x20u >= 0x5Fu) {
-            if ((b & 0xFEu) != 0xC2u || p == fim || (*p & 0xC0u) != 0x80u) return desfaz(destino, d);
-            b = static_cast<unsigned char>(((b & 0x1Fu) << 6) | (*p++ & 0x3Fu));
-            if (b < 0xA0 || !m.simples[b]) return desfaz(destino, d);
+    if (n >= 8 && f.ascii != Forma::Ascii::Outro && textoAsciiEmPalavras(f, t.data(), n, destino, largura)) {
+        d += std::min(n, largura);
+        ultimo = byte(t.back());
+    } else {
+        // One test per byte for printable ASCII, most of any name; a Latin-1
+        // character is two bytes, C2 or C3 and one more.
+        const Mapas1252& m = mapas();
+        const unsigned char *p = reinterpret_cast<const unsigned char*>(t.data()), *const fim = p + n;
+        char* const cheio = destino + largura;
+        while (p != fim) {
+            unsigned char b = *p++;
+            if (b - 0x20u >= 0x5Fu) {
+                if ((b & 0xFEu) != 0xC2u || p == fim || (*p & 0xC0u) != 0x80u) return desfaz(destino, d);
+                b = static_cast<unsigned char>(((b & 0x1Fu) << 6) | (*p++ & 0x3Fu));
+                if (b < 0xA0 || !m.simples[b]) return desfaz(destino, d);
+            }
+            ultimo = b;
+            if (d != cheio) *d++ = f.final[b];
         }
-        ultimo = b;
-        if (d != cheio) *d++ = f.final[b];
     }
     // A first or last character the maps before the trim make blank is trimmed.
     // (Every character was read above: a first byte beyond ASCII leads two.)
@@ -569,10 +567,7 @@ PlanoRegistro::Parte PlanoRegistro::parte(const Campo& campo, std::size_t desloc
         p.tipo = Fonte::Tipo::Literal;
         acrescentaConstante(campo, p.constante);
     } else {
-        if (std::optional<Forma> f = formaDe(campo.fonte.passos, mapas())) {
-            formas_.push_back(std::make_unique<Forma>(*f));
-            p.forma = formas_.back().get();
-        }
+        if (std::optional<Forma> f = formaDe(campo.fonte.passos, mapas())) p.forma = std::make_unique<Forma>(*f);
         if (campo.fonte.tipo == Fonte::Tipo::Coluna) {
             p.coluna = linha_->coluna(campo.fonte.texto);
             p.quantidade = campo.tipo == '9' && colunaDeQuantidade(campo.fonte.texto);
@@ -591,7 +586,6 @@ std::size_t PlanoRegistro::teste(const Condicao& condicao) {
             return i;
     }
     testes_.push_back({&condicao, linha_->coluna(condicao.coluna)});
-    resultados_.push_back(-1);
     return testes_.size() - 1;
 }
 
@@ -636,9 +630,9 @@ void PlanoRegistro::escreve(const Parte& parte, const Contexto& c, const Linha::
     while (escolhida->tipo == Fonte::Tipo::Quando) {  // choices within choices, down to a source
         bool todas = true;
         for (const std::size_t i : escolhida->testes) {
-            std::int8_t& resultado = resultados_[i];
-            if (resultado < 0) resultado = vale(*testes_[i].condicao, *linha_, atual, testes_[i].coluna);
-            if (!resultado) {
+            const Teste& t = testes_[i];
+            if (t.resultado < 0) t.resultado = vale(*t.condicao, *linha_, atual, t.coluna);
+            if (!t.resultado) {
                 todas = false;
                 break;
             }
@@ -654,9 +648,9 @@ void PlanoRegistro::escreve(const Parte& parte, const Contexto& c, const Linha::
             break;
         const Contexto* quantidade = p.quantidade ? &c : nullptr;
         if (v.tipo == Valor::Tipo::Numero)
-            escreveCampo(*p.campo, formatNumber(v.numero), quantidade, destino, p.forma);
+            escreveCampo(*p.campo, formatNumber(v.numero), quantidade, destino, p.forma.get());
         else
-            escreveCampo(*p.campo, v.texto, quantidade, destino, p.forma);
+            escreveCampo(*p.campo, v.texto, quantidade, destino, p.forma.get());
         break;
     }
     case Fonte::Tipo::Valor:
@@ -665,23 +659,23 @@ void PlanoRegistro::escreve(const Parte& parte, const Contexto& c, const Linha::
             p.valor = &c.valor(p.campo->fonte.texto);
             p.valores = &c.valores;
         }
-        escreveCampo(*p.campo, *p.valor, nullptr, destino, p.forma);
+        escreveCampo(*p.campo, *p.valor, nullptr, destino, p.forma.get());
         break;
     case Fonte::Tipo::Sequencia: {
         char digitos[24];
         const auto fim = std::to_chars(digitos, digitos + sizeof digitos, c.sequencia).ptr;
         escreveCampo(*p.campo, std::string_view(digitos, static_cast<std::size_t>(fim - digitos)), nullptr, destino,
-                     p.forma);
+                     p.forma.get());
         break;
     }
-    case Fonte::Tipo::Funcao: escreveCampo(*p.campo, p.campo->fonte.funcao(c), nullptr, destino, p.forma); break;
+    case Fonte::Tipo::Funcao: escreveCampo(*p.campo, p.campo->fonte.funcao(c), nullptr, destino, p.forma.get()); break;
     default: break;  // not reached: constants are Literal, choices are taken above
     }
 }
 
 void PlanoRegistro::monta(const Contexto& c, char* destino) const {
     std::memcpy(destino, modelo_.data(), modelo_.size());
-    std::fill(resultados_.begin(), resultados_.end(), std::int8_t{-1});  // a new row: every test unread
+    for (const Teste& t : testes_) t.resultado = -1;  // a new row: every test unread
     const Linha::Atual atual = linha_->atual();
     for (const Parte& p : partes_) escreve(p, c, atual, destino + p.deslocamento);
 }

@@ -191,11 +191,12 @@ using Tabela = std::vector<Campo>;
 struct Forma {
     std::array<char, 256> final{};   // a byte as the steps and the width leave it
     std::array<bool, 256> branco{};  // a byte the trim takes, as the maps before it leave it
-    bool identidade = false;         // every printable ASCII byte stays itself
     // How printable ASCII comes out, bar at most two bytes (`excecoes`, 0
     // when unused; the fold's quotes): as it is, in upper case, or otherwise.
     enum class Ascii : std::uint8_t { Outro, Mesmo, Maiusculo } ascii = Ascii::Outro;
     std::array<unsigned char, 2> excecoes{};
+    // Every printable ASCII byte stays itself.
+    bool identidade() const { return ascii == Ascii::Mesmo && excecoes[0] == 0; }
     bool apara = false;              // a trim (alone or formatting)
     std::size_t largura = SIZE_MAX;  // the formatting's width (cut, and padded for 'A' and 'N')
     char especie = 0;
@@ -224,7 +225,7 @@ private:
         bool direta = false;       // a column formatted to the field's own width
         std::uint32_t deslocamento = 0;  // where the field starts in the record
         std::uint32_t largura = 0;       // its width
-        const Forma* forma = nullptr;    // the steps in one pass, when they allow it
+        std::unique_ptr<const Forma> forma;  // the steps in one pass, when they allow it
         const Campo* campo = nullptr;    // for a choice's branch: the field with the branch as its source
         std::optional<Linha::Coluna> coluna;  // of a column field
         std::string constante;                // a constant branch's bytes
@@ -237,6 +238,7 @@ private:
     struct Teste {
         const Condicao* condicao;
         Linha::Coluna coluna;
+        mutable std::int8_t resultado = -1;  // for the record being written: -1 not read yet
     };
     Parte parte(const Campo& campo, std::size_t deslocamento);
     std::size_t teste(const Condicao& condicao);
@@ -249,9 +251,7 @@ private:
     std::string modelo_;        // the record's constant bytes, blanks where the others go
     std::vector<Parte> partes_;  // the fields that are not constant
     std::vector<std::unique_ptr<Campo>> ramos_;  // the branches' fields, where their parts point
-    std::vector<std::unique_ptr<Forma>> formas_;  // where the parts' point
     std::vector<Teste> testes_;
-    mutable std::vector<std::int8_t> resultados_;  // of testes_ for the record being written: -1 not read yet
 };
 
 // The record of a table for the current row, as the file has it, read back
