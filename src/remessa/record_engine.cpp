@@ -586,6 +586,7 @@ std::size_t PlanoRegistro::teste(const Condicao& condicao) {
             return i;
     }
     testes_.push_back({&condicao, linha_->coluna(condicao.coluna)});
+    resultados_.push_back(-1);
     return testes_.size() - 1;
 }
 
@@ -630,9 +631,9 @@ void PlanoRegistro::escreve(const Parte& parte, const Contexto& c, const Linha::
     while (escolhida->tipo == Fonte::Tipo::Quando) {  // choices within choices, down to a source
         bool todas = true;
         for (const std::size_t i : escolhida->testes) {
-            const Teste& t = testes_[i];
-            if (t.resultado < 0) t.resultado = vale(*t.condicao, *linha_, atual, t.coluna);
-            if (!t.resultado) {
+            std::int8_t& resultado = resultados_[i];
+            if (resultado < 0) resultado = vale(*testes_[i].condicao, *linha_, atual, testes_[i].coluna);
+            if (!resultado) {
                 todas = false;
                 break;
             }
@@ -675,7 +676,7 @@ void PlanoRegistro::escreve(const Parte& parte, const Contexto& c, const Linha::
 
 void PlanoRegistro::monta(const Contexto& c, char* destino) const {
     std::memcpy(destino, modelo_.data(), modelo_.size());
-    for (const Teste& t : testes_) t.resultado = -1;  // a new row: every test unread
+    std::fill(resultados_.begin(), resultados_.end(), std::int8_t{-1});  // a new row: every test unread
     const Linha::Atual atual = linha_->atual();
     for (const Parte& p : partes_) escreve(p, c, atual, destino + p.deslocamento);
 }

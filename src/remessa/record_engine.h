@@ -238,7 +238,6 @@ private:
     struct Teste {
         const Condicao* condicao;
         Linha::Coluna coluna;
-        mutable std::int8_t resultado = -1;  // for the record being written: -1 not read yet
     };
     Parte parte(const Campo& campo, std::size_t deslocamento);
     std::size_t teste(const Condicao& condicao);
@@ -252,6 +251,10 @@ private:
     std::vector<Parte> partes_;  // the fields that are not constant
     std::vector<std::unique_ptr<Campo>> ramos_;  // the branches' fields, where their parts point
     std::vector<Teste> testes_;
+    // Their results for the record being written (-1: not read yet), apart
+    // and packed: cleared in one go for each row, and faster so than kept
+    // in each test.
+    mutable std::vector<std::int8_t> resultados_;
 };
 
 // The record of a table for the current row, as the file has it, read back
