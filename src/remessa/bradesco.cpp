@@ -34,9 +34,12 @@ std::string somaDescontoAbatimento(const Contexto& c) {
     return inteiroEmDigitos(c.linha.numero("VALOR_DESCONTO") + c.linha.numero("VALOR_ABATIMENTO"));
 }
 
-Fonte somaNoDescontoOu(Fonte desconto) {
+// The two fields from their own sources: the discount field carries the sum
+// instead when it carries both, and the abatement field zeros then.
+Fonte descontoDe(Fonte desconto) {
     return quando(somaNoDesconto, funcao(somaDescontoAbatimento, {N(13)}), std::move(desconto));
 }
+Fonte abatimentoDe(Fonte abatimento) { return quando(somaNoDesconto, zeros(), std::move(abatimento)); }
 
 // A column's numeric value in whole units, as the factoring members write amounts.
 Fonte emUnidades(std::string coluna) {
@@ -45,11 +48,11 @@ Fonte emUnidades(std::string coluna) {
 }
 
 // Discount and abatement of the lead (positions 180–192 and 206–218).
-Fonte desconto() { return somaNoDescontoOu(coluna("VALOR_DESCONTO", {N(13)})); }
-Fonte abatimento() { return quando(somaNoDesconto, zeros(), coluna("VALOR_ABATIMENTO", {N(13)})); }
+Fonte desconto() { return descontoDe(coluna("VALOR_DESCONTO", {N(13)})); }
+Fonte abatimento() { return abatimentoDe(coluna("VALOR_ABATIMENTO", {N(13)})); }
 // The factoring members write both from their numeric values.
-Fonte descontoNumerico() { return somaNoDescontoOu(emUnidades("VALOR_DESCONTO")); }
-Fonte abatimentoNumerico() { return quando(somaNoDesconto, zeros(), emUnidades("VALOR_ABATIMENTO")); }
+Fonte descontoNumerico() { return descontoDe(emUnidades("VALOR_DESCONTO")); }
+Fonte abatimentoNumerico() { return abatimentoDe(emUnidades("VALOR_ABATIMENTO")); }
 
 Fonte especie(bool comRecibo) {
     Fonte outra = literal("99");

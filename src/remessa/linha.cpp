@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cctype>
-#include <cstdint>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -44,44 +43,23 @@ Linha::Coluna Linha::coluna(std::string_view nome) const {
     return c;
 }
 
-ValorVisto Linha::vistoDoConjunto(const Coluna& coluna) const {
+ValorVisto Linha::vistoPorNome(std::string_view coluna) const {
+    return vistoEm(posicoes_ ? posicoes_->IndiceColuna(coluna) : -1, coluna);
+}
+
+ValorVisto Linha::vistoEm(int indice, std::string_view coluna) const {
     ValorVisto visto;
-    if (coluna.indice_ >= 0) {
+    if (indice >= 0) {
         // A dataset past its last row has no value to give either: ask first,
         // and tell the two apart only then.
-        if (veColuna(coluna.indice_, visto) || conjunto_.Eof()) return visto;
-        semColuna(coluna.nome_);
+        if (veColuna(indice, visto) || conjunto_.Eof()) return visto;
+        semColuna(coluna);
     }
-    const Valor& v = valor(coluna.nome_);
+    const Valor& v = valor(coluna);
     visto.tipo = v.tipo();
     visto.texto = v.texto();
     visto.numero = v.numero();
     return visto;
-}
-
-int Linha::indicePorNome(std::string_view coluna) const {
-    Lembrado& l = lembrados_[(reinterpret_cast<std::uintptr_t>(coluna.data()) >> 3) % lembrados_.size()];
-    if (l.onde == coluna.data() && l.nome == coluna) return l.indice;
-    const int indice = posicoes_->IndiceColuna(coluna);
-    if (indice >= 0) {
-        l.onde = coluna.data();
-        l.nome.assign(coluna);
-        l.indice = indice;
-    }
-    return indice;
-}
-
-ValorVisto Linha::vistoPorNome(std::string_view coluna) const {
-    ValorVisto v;
-    if (!posicoes_) {
-        const Valor& x = valor(coluna);
-        v.tipo = x.tipo();
-        v.texto = x.texto();
-        v.numero = x.numero();
-    } else if (!veColuna(indicePorNome(coluna), v) && !conjunto_.Eof()) {
-        semColuna(coluna);
-    }
-    return v;
 }
 
 bool Linha::nulo(std::string_view coluna) const { return vistoPorNome(coluna).tipo == Valor::Tipo::Nulo; }

@@ -2,7 +2,6 @@
 // Reads the current row of a host dataset the way the layouts read it: as
 // text, as a number (library format settings, decimal comma), as an integer,
 // or as a null test.
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -46,7 +45,7 @@ public:
         ValorVisto visto(const Coluna& coluna) const {
             ValorVisto v;
             if (memoria_.ve(coluna.indice_, v)) return v;
-            return linha_->vistoDoConjunto(coluna);
+            return linha_->vistoEm(coluna.indice_, coluna.nome_);
         }
 
     private:
@@ -77,29 +76,17 @@ private:
     [[noreturn]] void semColuna(std::string_view coluna) const;
     // The value of a column named in the layout's code, seen without a copy.
     ValorVisto vistoPorNome(std::string_view coluna) const;
-    ValorVisto vistoDoConjunto(const Coluna& coluna) const;
+    // At its position when it has one (-1: none), by name otherwise.
+    ValorVisto vistoEm(int indice, std::string_view coluna) const;
     bool veColuna(int indice, ValorVisto& valor) const {
         return memoria_ ? memoria_->TMemQuery::VeColuna(indice, valor) : posicoes_->VeColuna(indice, valor);
     }
     double numeroDe(const ValorVisto& valor, std::string_view coluna) const;
-    // Its position in a dataset that offers positions; -1 when it has none.
-    int indicePorNome(std::string_view coluna) const;
 
     const TDataSet& conjunto_;
     const TColunasPorPosicao* posicoes_;  // nullptr: the dataset is read by name
     const TMemQuery* memoria_;            // a TMemQuery itself, not a class of the host's made from it
     std::string nome_;
-
-    // Layout code asks for the same few names, from the same places, record
-    // after record: their positions are kept by where the name lives (a hit
-    // still compares the name itself), as long as the dataset is not
-    // reopened, like a Coluna.
-    struct Lembrado {
-        const char* onde = nullptr;
-        std::string nome;
-        int indice = -1;
-    };
-    mutable std::array<Lembrado, 32> lembrados_;
 };
 
 // A whole number of centavos (or any count computed in floating point) in plain

@@ -579,12 +579,8 @@ PlanoRegistro::Parte PlanoRegistro::parte(const Campo& campo, std::size_t desloc
 }
 
 std::size_t PlanoRegistro::teste(const Condicao& condicao) {
-    for (std::size_t i = 0; i < testes_.size(); ++i) {
-        const Condicao& t = *testes_[i].condicao;
-        if (t.coluna == condicao.coluna && t.teste == condicao.teste && t.numero == condicao.numero &&
-            t.textos == condicao.textos)
-            return i;
-    }
+    for (std::size_t i = 0; i < testes_.size(); ++i)
+        if (*testes_[i].condicao == condicao) return i;
     testes_.push_back({&condicao, linha_->coluna(condicao.coluna)});
     resultados_.push_back(-1);
     return testes_.size() - 1;

@@ -107,6 +107,8 @@ struct Condicao {
     Teste teste;
     double numero = 0;
     std::vector<std::string> textos;
+
+    bool operator==(const Condicao&) const = default;
 };
 
 inline Condicao numeroIgual(std::string coluna, double n) {
